@@ -1,0 +1,13 @@
+include(GoogleTest)
+
+# mirolet_add_test(NAME SOURCES files... LIBS targets... [LABELS db|ui|unit...])
+# One GoogleTest executable; its tests are discovered when CTest runs (so window tests are
+# listed under the X server that runs them). Database tests read MIROLET_TEST_DB_DIR.
+function(mirolet_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300)
+endfunction()
