@@ -1,0 +1,99 @@
+#include "file_settings_store.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QVariant>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace mirolet::common {
+namespace {
+
+// Creates the key's file empty with mode 0600; a file made meanwhile by another program counts.
+bool CreateKeyFile(const QString& path) {
+  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+  const QByteArray native = QFile::encodeName(path);
+  const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == EEXIST;
+  // The umask can only have taken bits away; say exactly what the file allows.
+  const bool ok = ::fchmod(fd, 0600) == 0;
+  ::close(fd);
+  return ok;
+}
+
+QString InvalidType(const QString& name) {
+  return QStringLiteral("Invalid data type for '%1'").arg(name);
+}
+
+QString FailedToSet(const QString& name) {
+  return QStringLiteral("Failed to set data for '%1'").arg(name);
+}
+
+}  // namespace
+
+FileSettingsStore::FileSettingsStore(const QString& configHome)
+    : root_(configHome + QStringLiteral("/mirolet/HKEY_CURRENT_USER")) {}
+
+FileSettingsStore::~FileSettingsStore() { CloseKey(); }
+
+QString FileSettingsStore::DefaultConfigHome() {
+  const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+  if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) return xdg;
+  return QDir::homePath() + QStringLiteral("/.config");
+}
+
+QString FileSettingsStore::KeyFilePath(const QString& key) const {
+  const QStringList parts = key.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+  return root_ + QLatin1Char('/') + parts.join(QLatin1Char('/')) + QStringLiteral(".ini");
+}
+
+bool FileSettingsStore::KeyExists(const QString& key) {
+  return QFileInfo::exists(KeyFilePath(key));
+}
+
+bool FileSettingsStore::OpenKey(const QString& key, bool canCreate) {
+  CloseKey();
+  const QString path = KeyFilePath(key);
+  const QFileInfo info(path);
+  if (!info.exists()) {
+    if (!canCreate || !CreateKeyFile(path)) return false;
+  } else if (!info.isFile()) {
+    return false;
+  }
+  if (::access(QFile::encodeName(path).constData(), R_OK | W_OK) != 0) return false;
+  openFile_ = path;
+  return true;
+}
+
+QString FileSettingsStore::ReadString(const QString& name) {
+  if (openFile_.isEmpty()) return {};
+  // A fresh reader sees what other programs have written since the key was opened.
+  const QSettings file(openFile_, QSettings::IniFormat);
+  const QVariant value = file.value(name);
+  if (!value.isValid()) return {};  // missing, or stored without data
+  if (value.typeId() == QMetaType::QString) return value.toString();
+  if (value.typeId() == QMetaType::QByteArray && value.toByteArray().isEmpty()) return {};
+  throw SettingsError(InvalidType(name));
+}
+
+void FileSettingsStore::WriteString(const QString& name, const QString& value) {
+  if (openFile_.isEmpty()) throw SettingsError(FailedToSet(name));
+  // QSettings locks the file, merges what others wrote and replaces the file atomically.
+  // A writer of its own per value keeps one failure from sticking to later writes.
+  QSettings file(openFile_, QSettings::IniFormat);
+  file.setValue(name, value);
+  file.sync();
+  if (file.status() != QSettings::NoError) throw SettingsError(FailedToSet(name));
+}
+
+void FileSettingsStore::CloseKey() { openFile_.clear(); }
+
+std::unique_ptr<SettingsStore> MakeUserSettingsStore() {
+  return std::make_unique<FileSettingsStore>();
+}
+
+}  // namespace mirolet::common

@@ -1,0 +1,25 @@
+#include "message_boxes.h"
+
+#include "message_box.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace mirolet::common {
+
+void ShowInformation(const QString& message) {
+  ShowOkBox(QStringLiteral("Information"), QMessageBox::Information, message);
+}
+
+bool AskConfirmation(const QString& message) {
+  QMessageBox box;
+  PrepareMessageBox(box, QStringLiteral("Confirm"), QMessageBox::Question, message);
+  QPushButton* yes = box.addButton(QStringLiteral("Yes"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
+}  // namespace mirolet::common

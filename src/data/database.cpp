@@ -1,0 +1,153 @@
+#include "database.h"
+
+#include <algorithm>
+
+#include "error.h"
+#include "query.h"
+#include "transaction.h"
+
+namespace mirolet::data {
+
+Database::Database(std::shared_ptr<ClientLibrary> library) : library_(std::move(library)) {}
+
+Database::~Database() {
+  AfterConnect = nullptr;
+  BeforeDisconnect = nullptr;
+  AfterDisconnect = nullptr;
+  try {
+    Close();
+  } catch (...) {
+    // The connection goes with the process anyway.
+  }
+}
+
+void Database::CheckDisconnected() const {
+  if (Connected()) throw Error("Cannot perform operation -- DB is currently open");
+}
+
+void Database::SetDatabaseName(const std::string& name) {
+  CheckDisconnected();
+  databaseName_ = name;
+}
+
+void Database::SetParam(const std::string& name, const std::string& value) {
+  CheckDisconnected();
+  params_.Set(name, value);
+}
+
+void Database::SetConnected(bool connected) {
+  if (connected == Connected()) return;
+  if (connected)
+    Open();
+  else
+    Close();
+}
+
+std::string Database::BuildParameterBlock() const {
+  std::string dpb(1, static_cast<char>(isc_dpb_version1));
+  auto add = [&](char item, const std::string& text) {
+    if (text.size() > 255) throw Error("Parameter value is too long");
+    dpb += item;
+    dpb += static_cast<char>(text.size());
+    dpb += text;
+  };
+  if (auto user = params_.Get("user_name")) add(isc_dpb_user_name, *user);
+  if (auto password = params_.Get("password")) add(isc_dpb_password, *password);
+  return dpb;
+}
+
+void Database::Open() {
+  if (Connected()) return;
+  if (databaseName_.empty()) throw Error("Database name is missing");
+  if (databaseName_.size() > 32767) throw Error("Database name is too long");
+  const std::string dpb = BuildParameterBlock();
+  ISC_STATUS_ARRAY status{};
+  library_->attach_database(status, static_cast<short>(databaseName_.size()),
+                            databaseName_.c_str(), &handle_, static_cast<short>(dpb.size()),
+                            dpb.data());
+  if (status[0] == 1 && status[1] != 0) {
+    handle_ = 0;
+    throw Error(library_->StatusText(status));
+  }
+  ReadDialect();
+  if (AfterConnect) AfterConnect();
+}
+
+void Database::ReadDialect() {
+  dialect_ = 3;
+  const long own = InfoNumber(isc_info_db_sql_dialect);
+  if (own > 0 && own < dialect_) dialect_ = static_cast<int>(own);
+}
+
+long Database::InfoNumber(unsigned char item) const {
+  if (!Connected()) throw Error("Cannot perform operation -- DB is not open");
+  ISC_STATUS_ARRAY status{};
+  char request[] = {static_cast<char>(item), isc_info_end};
+  char buffer[64] = {};
+  auto handle = handle_;
+  library_->database_info(status, &handle, sizeof request, request, sizeof buffer, buffer);
+  library_->Check(status);
+  if (static_cast<unsigned char>(buffer[0]) != item) return -1;
+  const short length = static_cast<short>(library_->vax_integer(buffer + 1, 2));
+  return library_->vax_integer(buffer + 3, length);
+}
+
+void Database::Close() {
+  if (!Connected()) return;
+  if (BeforeDisconnect) BeforeDisconnect();
+  // Copies: closing runs events that may open or close other queries.
+  for (Query* q : std::vector<Query*>(queries_)) q->Close();
+  for (Transaction* t : std::vector<Transaction*>(transactions_))
+    if (t->InTransaction()) t->Commit();
+  ISC_STATUS_ARRAY status{};
+  library_->detach_database(status, &handle_);
+  if (status[0] == 1 && status[1] != 0) {
+    // A connection whose server has gone cannot be detached cleanly; it is gone all the same.
+    const std::string text = library_->StatusText(status);
+    handle_ = 0;
+    for (Transaction* t : transactions_) *t->Handle() = 0;
+    if (AfterDisconnect) AfterDisconnect();
+    throw Error(text);
+  }
+  handle_ = 0;
+  if (AfterDisconnect) AfterDisconnect();
+}
+
+void Database::CreateDatabase(const std::string& target, const std::string& user,
+                              const std::string& password, int pageSize) {
+  CheckDisconnected();
+  auto quoted = [](const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+      out += c;
+      if (c == '\'') out += '\'';
+    }
+    return out + "'";
+  };
+  const std::string sql = "CREATE DATABASE " + quoted(target) + " USER " + quoted(user) +
+                          " PASSWORD " + quoted(password) +
+                          " PAGE_SIZE " + std::to_string(pageSize) +
+                          " DEFAULT CHARACTER SET NONE";
+  ISC_STATUS_ARRAY status{};
+  isc_tr_handle transaction = 0;
+  library_->dsql_execute_immediate(status, &handle_, &transaction, 0, sql.c_str(), 3, nullptr);
+  if (status[0] == 1 && status[1] != 0) {
+    handle_ = 0;
+    throw Error(library_->StatusText(status));
+  }
+  databaseName_ = target;
+  ReadDialect();
+}
+
+void Database::DropDatabase() {
+  if (!Connected()) throw Error("Cannot perform operation -- DB is not open");
+  for (Query* q : std::vector<Query*>(queries_)) q->Close();
+  for (Transaction* t : std::vector<Transaction*>(transactions_))
+    if (t->InTransaction()) t->Rollback();
+  ISC_STATUS_ARRAY status{};
+  library_->drop_database(status, &handle_);
+  library_->Check(status);
+  handle_ = 0;
+}
+
+}  // namespace mirolet::data

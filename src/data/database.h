@@ -1,0 +1,80 @@
+#pragma once
+// One connection to a practice database.
+
+#include <ibase.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client_library.h"
+#include "parameter_list.h"
+
+namespace mirolet::data {
+
+class Transaction;
+class Query;
+
+class Database {
+ public:
+  // Loads the client library (throws Error when it is missing).
+  explicit Database(std::shared_ptr<ClientLibrary> library = ClientLibrary::Shared());
+  // Drops the connection as Close does; errors are swallowed, there is nobody to tell.
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Both can be changed only while disconnected.
+  void SetDatabaseName(const std::string& name);
+  const std::string& DatabaseName() const { return databaseName_; }
+  void SetParam(const std::string& name, const std::string& value);
+  const ParameterList& Params() const { return params_; }
+
+  // Dialect asked for; lowered to the database's own when that is lower.
+  int SQLDialect() const { return dialect_; }
+
+  bool Connected() const { return handle_ != 0; }
+  // Setting the current state again does nothing and fires no event.
+  void SetConnected(bool connected);
+  // Attach, then AfterConnect. An error from AfterConnect leaves the connection attached.
+  void Open();
+  // BeforeDisconnect, close every open query, commit every active transaction, detach,
+  // AfterDisconnect. Does nothing when not connected.
+  void Close();
+
+  std::function<void()> AfterConnect;
+  std::function<void()> BeforeDisconnect;
+  std::function<void()> AfterDisconnect;
+
+  // The database parameter block that Open sends (version 1, user name and password only).
+  std::string BuildParameterBlock() const;
+
+  // Creates a database file on a server and leaves it attached (used by the tools and tests).
+  void CreateDatabase(const std::string& target, const std::string& user,
+                      const std::string& password, int pageSize = 8192);
+  // Removes the attached database's file and detaches.
+  void DropDatabase();
+
+  // Server counters of this attachment (isc_info_* items answered with a number).
+  long InfoNumber(unsigned char item) const;
+
+  isc_db_handle* Handle() { return &handle_; }
+  ClientLibrary& Library() const { return *library_; }
+
+ private:
+  friend class Transaction;
+  friend class Query;
+  void CheckDisconnected() const;
+  void ReadDialect();
+
+  std::shared_ptr<ClientLibrary> library_;
+  isc_db_handle handle_ = 0;
+  std::string databaseName_;
+  ParameterList params_;
+  int dialect_ = 3;
+  std::vector<Transaction*> transactions_;
+  std::vector<Query*> queries_;
+};
+
+}  // namespace mirolet::data

@@ -1,0 +1,214 @@
+#include "statement.h"
+
+#include <cstring>
+
+#include "client_library.h"
+#include "database.h"
+#include "error.h"
+#include "transaction.h"
+
+namespace mirolet::data {
+
+namespace {
+
+std::unique_ptr<char[]> MakeArea(XSQLDA*& da, int count) {
+  const int n = count < 1 ? 1 : count;
+  auto area = std::make_unique<char[]>(XSQLDA_LENGTH(n));
+  std::memset(area.get(), 0, XSQLDA_LENGTH(n));
+  da = reinterpret_cast<XSQLDA*>(area.get());
+  da->version = SQLDA_VERSION1;
+  da->sqln = static_cast<ISC_SHORT>(n);
+  return area;
+}
+
+// Bytes one value of the described type takes in the buffer (varying text: length + data).
+std::size_t BufferLength(const XSQLVAR& var) {
+  switch (var.sqltype & ~1) {
+    case SQL_VARYING:
+      return static_cast<std::size_t>(var.sqllen) + 2;
+    default:
+      return static_cast<std::size_t>(var.sqllen);
+  }
+}
+
+std::size_t Aligned(std::size_t offset) { return (offset + 7) & ~std::size_t{7}; }
+
+}  // namespace
+
+Statement::Statement(Database& database, Transaction& transaction, const std::string& sql)
+    : library_(database.Library()), database_(database), transaction_(transaction) {
+  if (!database.Connected()) throw Error("Cannot perform operation -- DB is not open");
+  if (!transaction.InTransaction()) throw Error("Transaction is not active");
+  ISC_STATUS_ARRAY status{};
+  library_.dsql_allocate_statement(status, database.Handle(), &handle_);
+  library_.Check(status);
+  try {
+    outputArea_ = MakeArea(output_, 1);
+    library_.dsql_prepare(status, transaction.Handle(), &handle_, 0, sql.c_str(),
+                          static_cast<unsigned short>(database.SQLDialect()), output_);
+    library_.Check(status);
+    Describe();
+  } catch (...) {
+    ISC_STATUS_ARRAY ignored{};
+    library_.dsql_free_statement(ignored, &handle_, DSQL_drop);
+    throw;
+  }
+}
+
+Statement::~Statement() {
+  if (handle_ != 0) {
+    ISC_STATUS_ARRAY status{};
+    // A statement of a lost connection cannot be freed on the server; its handle is
+    // released by the client library all the same.
+    library_.dsql_free_statement(status, &handle_, DSQL_drop);
+  }
+}
+
+void Statement::Describe() {
+  ISC_STATUS_ARRAY status{};
+  if (output_->sqld > output_->sqln) {
+    const int count = output_->sqld;
+    outputArea_ = MakeArea(output_, count);
+    library_.dsql_describe(status, &handle_, SQLDA_VERSION1, output_);
+    library_.Check(status);
+  }
+  inputArea_ = MakeArea(input_, 1);
+  library_.dsql_describe_bind(status, &handle_, SQLDA_VERSION1, input_);
+  library_.Check(status);
+  if (input_->sqld > input_->sqln) {
+    const int count = input_->sqld;
+    inputArea_ = MakeArea(input_, count);
+    library_.dsql_describe_bind(status, &handle_, SQLDA_VERSION1, input_);
+    library_.Check(status);
+  }
+
+  // One buffer for every output column, each value 8-aligned.
+  std::size_t total = 0;
+  for (int i = 0; i < output_->sqld; ++i) total = Aligned(total) + BufferLength(output_->sqlvar[i]);
+  outputData_.assign(total + 8, 0);
+  outputNulls_.assign(static_cast<std::size_t>(output_->sqld), 0);
+  std::size_t offset = 0;
+  for (int i = 0; i < output_->sqld; ++i) {
+    XSQLVAR& var = output_->sqlvar[i];
+    offset = Aligned(offset);
+    var.sqldata = outputData_.data() + offset;
+    var.sqlind = &outputNulls_[static_cast<std::size_t>(i)];
+    offset += BufferLength(var);
+  }
+
+  const char request[] = {isc_info_sql_stmt_type, isc_info_end};
+  char buffer[16] = {};
+  library_.dsql_sql_info(status, &handle_, sizeof request, request, sizeof buffer, buffer);
+  library_.Check(status);
+  if (buffer[0] == isc_info_sql_stmt_type) {
+    const short length = static_cast<short>(library_.vax_integer(buffer + 1, 2));
+    statementType_ = static_cast<int>(library_.vax_integer(buffer + 3, length));
+  }
+}
+
+std::size_t Statement::InputCount() const { return static_cast<std::size_t>(input_->sqld); }
+std::size_t Statement::OutputCount() const { return static_cast<std::size_t>(output_->sqld); }
+
+std::string Statement::OutputName(std::size_t i) const {
+  const XSQLVAR& var = output_->sqlvar[i];
+  return std::string(var.aliasname, static_cast<std::size_t>(var.aliasname_length));
+}
+
+void Statement::Bind(const std::vector<Value>& inputs) {
+  if (inputs.size() != InputCount())
+    throw Error("Statement expects " + std::to_string(InputCount()) + " parameters, got " +
+                std::to_string(inputs.size()));
+  // Each value is sent in its own type; the server converts it to the column's type and
+  // says so when it does not fit.
+  std::size_t total = 0;
+  for (const Value& v : inputs) {
+    std::size_t length = 8;
+    if (const auto* text = std::get_if<std::string>(&v)) length = text->size();
+    total = Aligned(total) + length;
+  }
+  inputData_.assign(total + 8, 0);
+  inputNulls_.assign(inputs.size(), 0);
+  std::size_t offset = 0;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    XSQLVAR& var = input_->sqlvar[i];
+    offset = Aligned(offset);
+    char* data = inputData_.data() + offset;
+    var.sqldata = data;
+    var.sqlind = &inputNulls_[i];
+    var.sqlscale = 0;
+    var.sqlsubtype = 0;
+    const Value& v = inputs[i];
+    std::size_t length = 8;
+    if (IsNull(v)) {
+      // The type of a null does not matter to the server; a small one keeps the buffer safe.
+      var.sqltype = SQL_LONG + 1;
+      var.sqllen = 4;
+      inputNulls_[i] = -1;
+    } else if (const auto* n = std::get_if<std::int64_t>(&v)) {
+      var.sqltype = SQL_INT64 + 1;
+      var.sqllen = 8;
+      std::memcpy(data, n, 8);
+    } else if (const auto* d = std::get_if<double>(&v)) {
+      var.sqltype = SQL_DOUBLE + 1;
+      var.sqllen = 8;
+      std::memcpy(data, d, 8);
+    } else if (const auto* dec = std::get_if<Decimal>(&v)) {
+      var.sqltype = SQL_INT64 + 1;
+      var.sqllen = 8;
+      var.sqlscale = -4;
+      std::memcpy(data, &dec->units, 8);
+    } else if (const auto* date = std::get_if<Date>(&v)) {
+      var.sqltype = SQL_TYPE_DATE + 1;
+      var.sqllen = 4;
+      ISC_DATE days = date->days;
+      std::memcpy(data, &days, 4);
+    } else if (const auto* b = std::get_if<bool>(&v)) {
+      var.sqltype = SQL_BOOLEAN + 1;
+      var.sqllen = 1;
+      *data = *b ? 1 : 0;
+    } else if (const auto* text = std::get_if<std::string>(&v)) {
+      if (text->size() > 32765)
+        throw Error("arithmetic exception, numeric overflow, or string truncation\n"
+                    "string right truncation");
+      var.sqltype = SQL_TEXT + 1;
+      var.sqllen = static_cast<ISC_SHORT>(text->size());
+      std::memcpy(data, text->data(), text->size());
+      length = text->size();
+    }
+    offset += length;
+  }
+}
+
+void Statement::Execute(const std::vector<Value>& inputs) {
+  Bind(inputs);
+  ISC_STATUS_ARRAY status{};
+  if (cursorOpen_) {
+    library_.dsql_free_statement(status, &handle_, DSQL_close);
+    cursorOpen_ = false;
+  }
+  if (IsSelect()) {
+    library_.dsql_execute(status, transaction_.Handle(), &handle_, SQLDA_VERSION1, input_);
+    library_.Check(status);
+    cursorOpen_ = true;
+  } else {
+    // Singleton results (EXECUTE PROCEDURE, RETURNING) come back through the output area.
+    library_.dsql_execute2(status, transaction_.Handle(), &handle_, SQLDA_VERSION1, input_,
+                           output_->sqld > 0 ? output_ : nullptr);
+    library_.Check(status);
+  }
+}
+
+bool Statement::Fetch() {
+  if (!cursorOpen_) return false;
+  ISC_STATUS_ARRAY status{};
+  const ISC_STATUS result = library_.dsql_fetch(status, &handle_, SQLDA_VERSION1, output_);
+  if (result == 100) {
+    library_.dsql_free_statement(status, &handle_, DSQL_close);
+    cursorOpen_ = false;
+    return false;
+  }
+  library_.Check(status);
+  return true;
+}
+
+}  // namespace mirolet::data

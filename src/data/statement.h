@@ -1,0 +1,59 @@
+#pragma once
+// One prepared statement on the server, with its input and output descriptors. Frees its
+// handle and buffers when it goes.
+
+#include <ibase.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "value.h"
+
+namespace mirolet::data {
+
+class Database;
+class Transaction;
+class ClientLibrary;
+
+class Statement {
+ public:
+  // Prepares sql (positional "?" parameters) in the transaction.
+  Statement(Database& database, Transaction& transaction, const std::string& sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  std::size_t InputCount() const;
+  std::size_t OutputCount() const;
+  XSQLVAR& Output(std::size_t i) { return output_->sqlvar[i]; }
+  const XSQLVAR& Output(std::size_t i) const { return output_->sqlvar[i]; }
+  std::string OutputName(std::size_t i) const;
+  bool IsSelect() const { return statementType_ == isc_info_sql_stmt_select; }
+
+  // Binds one value per "?" and runs the statement; a select opens its cursor.
+  void Execute(const std::vector<Value>& inputs);
+  // The next row into the output buffers; false at the end (the cursor is then closed).
+  bool Fetch();
+
+ private:
+  void Describe();
+  void Bind(const std::vector<Value>& inputs);
+
+  ClientLibrary& library_;
+  Database& database_;
+  Transaction& transaction_;
+  isc_stmt_handle handle_ = 0;
+  int statementType_ = 0;
+  bool cursorOpen_ = false;
+  std::unique_ptr<char[]> inputArea_;
+  std::unique_ptr<char[]> outputArea_;
+  XSQLDA* input_ = nullptr;
+  XSQLDA* output_ = nullptr;
+  std::vector<char> inputData_;
+  std::vector<char> outputData_;
+  std::vector<short> outputNulls_;
+  std::vector<short> inputNulls_;
+};
+
+}  // namespace mirolet::data

@@ -1,0 +1,66 @@
+#include "test_database.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+
+#include "error.h"
+#include "query.h"
+#include "transaction.h"
+
+namespace mirolet::testing {
+
+std::string TestDatabaseDir() {
+  const char* dir = std::getenv("MIROLET_TEST_DB_DIR");
+  return dir != nullptr && *dir ? dir : "/var/lib/mirolet/test";
+}
+
+TestDatabase::TestDatabase(const std::string& prefix) {
+  static std::atomic<int> counter{0};
+  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  path_ = TestDatabaseDir() + "/" + prefix + "-" + std::to_string(getpid()) + "-" +
+          std::to_string(now % 1000000007) + "-" + std::to_string(counter++) + ".fdb";
+  target_ = "localhost:" + path_;
+  admin_ = std::make_unique<data::Database>();
+  ServerLogin login;
+  admin_->CreateDatabase(target_, login.user, login.password);
+  admin_->SetDatabaseName(target_);
+}
+
+TestDatabase::~TestDatabase() {
+  try {
+    if (!admin_->Connected()) {
+      admin_->SetDatabaseName(target_);
+      ServerLogin login;
+      admin_->SetParam("user_name", login.user);
+      admin_->SetParam("password", login.password);
+      admin_->Open();
+    }
+    admin_->DropDatabase();
+  } catch (const std::exception&) {
+    // A test that stopped the server leaves its file behind; the folder is for tests only.
+  }
+}
+
+void TestDatabase::Execute(const std::string& sql) {
+  data::Transaction transaction(*admin_, {}, true);
+  data::Query query(*admin_, transaction, "Setup");
+  transaction.StartTransaction();
+  query.SetSQL(sql);
+  query.ExecSQL();
+  transaction.Commit();
+}
+
+std::unique_ptr<data::Database> TestDatabase::Connect() const {
+  auto db = std::make_unique<data::Database>();
+  ServerLogin login;
+  db->SetDatabaseName(target_);
+  db->SetParam("user_name", login.user);
+  db->SetParam("password", login.password);
+  db->Open();
+  return db;
+}
+
+}  // namespace mirolet::testing

@@ -1,0 +1,46 @@
+#pragma once
+// A fresh database of the test's own on the local server, dropped when the test ends.
+// The server must be running (scripts/firebird start): without it the test fails.
+
+#include <memory>
+#include <string>
+
+#include "database.h"
+
+namespace mirolet::testing {
+
+struct ServerLogin {
+  std::string user = "DEMO";
+  std::string password = "demo";
+};
+
+// The folder the server writes test databases into (MIROLET_TEST_DB_DIR, default
+// /var/lib/mirolet/test).
+std::string TestDatabaseDir();
+
+class TestDatabase {
+ public:
+  // Creates <dir>/<prefix>-<unique>.fdb and leaves it attached to Admin().
+  explicit TestDatabase(const std::string& prefix = "test");
+  ~TestDatabase();
+  TestDatabase(const TestDatabase&) = delete;
+  TestDatabase& operator=(const TestDatabase&) = delete;
+
+  // "localhost:/path" as a login composes it.
+  const std::string& Target() const { return target_; }
+  const std::string& Path() const { return path_; }
+  // The connection that created the database: for setting up rows.
+  data::Database& Admin() { return *admin_; }
+  // Runs statements (separated by ";" at line ends are not split: one statement a call) in a
+  // transaction of their own, committed.
+  void Execute(const std::string& sql);
+  // Opens a second connection with the DEMO login, already attached.
+  std::unique_ptr<data::Database> Connect() const;
+
+ private:
+  std::string path_;
+  std::string target_;
+  std::unique_ptr<data::Database> admin_;
+};
+
+}  // namespace mirolet::testing
