@@ -62,9 +62,8 @@ void Database::Open() {
   if (databaseName_.size() > 32767) throw Error("Database name is too long");
   const std::string dpb = BuildParameterBlock();
   ISC_STATUS_ARRAY status{};
-  library_->attach_database(status, static_cast<short>(databaseName_.size()),
-                            databaseName_.c_str(), &handle_, static_cast<short>(dpb.size()),
-                            dpb.data());
+  library_->attach_database(status, static_cast<short>(databaseName_.size()), databaseName_.c_str(),
+                            &handle_, static_cast<short>(dpb.size()), dpb.data());
   if (status[0] == 1 && status[1] != 0) {
     handle_ = 0;
     throw Error(library_->StatusText(status));
@@ -125,9 +124,8 @@ void Database::CreateDatabase(const std::string& target, const std::string& user
     return out + "'";
   };
   const std::string sql = "CREATE DATABASE " + quoted(target) + " USER " + quoted(user) +
-                          " PASSWORD " + quoted(password) +
-                          " PAGE_SIZE " + std::to_string(pageSize) +
-                          " DEFAULT CHARACTER SET NONE";
+                          " PASSWORD " + quoted(password) + " PAGE_SIZE " +
+                          std::to_string(pageSize) + " DEFAULT CHARACTER SET NONE";
   ISC_STATUS_ARRAY status{};
   isc_tr_handle transaction = 0;
   library_->dsql_execute_immediate(status, &handle_, &transaction, 0, sql.c_str(), 3, nullptr);

@@ -13,18 +13,30 @@ namespace mirolet::data {
 
 const char* FieldTypeName(FieldType type) {
   switch (type) {
-    case FieldType::Unknown: return "Unknown";
-    case FieldType::String: return "String";
-    case FieldType::SmallInt: return "SmallInt";
-    case FieldType::Integer: return "Integer";
-    case FieldType::LargeInt: return "LargeInt";
-    case FieldType::Float: return "Float";
-    case FieldType::BCD: return "BCD";
-    case FieldType::Date: return "Date";
-    case FieldType::Time: return "Time";
-    case FieldType::DateTime: return "DateTime";
-    case FieldType::Boolean: return "Boolean";
-    case FieldType::Blob: return "Blob";
+    case FieldType::Unknown:
+      return "Unknown";
+    case FieldType::String:
+      return "String";
+    case FieldType::SmallInt:
+      return "SmallInt";
+    case FieldType::Integer:
+      return "Integer";
+    case FieldType::LargeInt:
+      return "LargeInt";
+    case FieldType::Float:
+      return "Float";
+    case FieldType::BCD:
+      return "BCD";
+    case FieldType::Date:
+      return "Date";
+    case FieldType::Time:
+      return "Time";
+    case FieldType::DateTime:
+      return "DateTime";
+    case FieldType::Boolean:
+      return "Boolean";
+    case FieldType::Blob:
+      return "Blob";
   }
   return "Unknown";
 }
@@ -50,8 +62,12 @@ Column::Storage Column::StorageKind() const {
 void Column::Reserve(std::size_t rows) {
   null_.reserve(rows);
   switch (StorageKind()) {
-    case Storage::Narrow: narrow_.reserve(rows); break;
-    case Storage::Wide: wide_.reserve(rows); break;
+    case Storage::Narrow:
+      narrow_.reserve(rows);
+      break;
+    case Storage::Wide:
+      wide_.reserve(rows);
+      break;
     case Storage::Text:
       textStart_.reserve(rows);
       textLength_.reserve(rows);
@@ -81,8 +97,12 @@ void Column::Clear() {
 void Column::Erase(std::size_t row) {
   null_.erase(null_.begin() + static_cast<long>(row));
   switch (StorageKind()) {
-    case Storage::Narrow: narrow_.erase(narrow_.begin() + static_cast<long>(row)); break;
-    case Storage::Wide: wide_.erase(wide_.begin() + static_cast<long>(row)); break;
+    case Storage::Narrow:
+      narrow_.erase(narrow_.begin() + static_cast<long>(row));
+      break;
+    case Storage::Wide:
+      wide_.erase(wide_.begin() + static_cast<long>(row));
+      break;
     case Storage::Text:
       textStart_.erase(textStart_.begin() + static_cast<long>(row));
       textLength_.erase(textLength_.begin() + static_cast<long>(row));
@@ -90,13 +110,19 @@ void Column::Erase(std::size_t row) {
   }
 }
 
-double Column::Double(std::size_t row) const { return std::bit_cast<double>(wide_[row]); }
+double Column::Double(std::size_t row) const {
+  return std::bit_cast<double>(wide_[row]);
+}
 
 void Column::AppendNull() {
   null_.push_back(1);
   switch (StorageKind()) {
-    case Storage::Narrow: narrow_.push_back(0); break;
-    case Storage::Wide: wide_.push_back(0); break;
+    case Storage::Narrow:
+      narrow_.push_back(0);
+      break;
+    case Storage::Wide:
+      wide_.push_back(0);
+      break;
     case Storage::Text:
       textStart_.push_back(0);
       textLength_.push_back(0);
@@ -114,7 +140,9 @@ void Column::AppendInt64(std::int64_t v) {
   wide_.push_back(v);
 }
 
-void Column::AppendDouble(double v) { AppendInt64(std::bit_cast<std::int64_t>(v)); }
+void Column::AppendDouble(double v) {
+  AppendInt64(std::bit_cast<std::int64_t>(v));
+}
 
 void Column::AppendText(const char* data, std::size_t length) {
   null_.push_back(0);
@@ -164,13 +192,20 @@ Value Column::Get(std::size_t row) const {
   if (null_[row]) return {};
   switch (type_) {
     case FieldType::SmallInt:
-    case FieldType::Integer: return std::int64_t{narrow_[row]};
-    case FieldType::Date: return Date{narrow_[row]};
-    case FieldType::Boolean: return narrow_[row] != 0;
-    case FieldType::LargeInt: return wide_[row];
-    case FieldType::BCD: return Decimal{wide_[row]};
-    case FieldType::Float: return Double(row);
-    default: return std::string(Text(row));
+    case FieldType::Integer:
+      return std::int64_t{narrow_[row]};
+    case FieldType::Date:
+      return Date{narrow_[row]};
+    case FieldType::Boolean:
+      return narrow_[row] != 0;
+    case FieldType::LargeInt:
+      return wide_[row];
+    case FieldType::BCD:
+      return Decimal{wide_[row]};
+    case FieldType::Float:
+      return Double(row);
+    default:
+      return std::string(Text(row));
   }
 }
 
@@ -185,9 +220,8 @@ namespace {
 
 std::string DecimalText(Decimal d) {
   const bool negative = d.units < 0;
-  const unsigned long long magnitude =
-      negative ? 0ULL - static_cast<unsigned long long>(d.units)
-               : static_cast<unsigned long long>(d.units);
+  const unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(d.units)
+                                                : static_cast<unsigned long long>(d.units);
   std::string text = std::to_string(magnitude / Decimal::kScale);
   unsigned long long fraction = magnitude % Decimal::kScale;
   if (fraction != 0) {
@@ -270,19 +304,20 @@ std::string ValueAsString(const Value& v) {
 Field::Field(Query& query, FieldDef def, int index)
     : query_(query), def_(std::move(def)), index_(index), column_(def_.type) {}
 
-Value Field::Convert(const Value& v) const { return ConvertValue(v, def_.type, DisplayName()); }
+Value Field::Convert(const Value& v) const {
+  return ConvertValue(v, def_.type, DisplayName());
+}
 
 Value ConvertValue(const Value& v, FieldType type, const std::string& name) {
   if (data::IsNull(v)) return {};
   auto invalid = [&](const char* what) {
-    return Error("'" + ValueAsString(v) + "' is not a valid " + what + " value for field '" +
-                 name + "'");
+    return Error("'" + ValueAsString(v) + "' is not a valid " + what + " value for field '" + name +
+                 "'");
   };
   auto ranged = [&](long long n, long long low, long long high) -> Value {
     if (n < low || n > high)
       throw Error(std::to_string(n) + " is not a valid value for field '" + name +
-                  "'. The allowed range is " + std::to_string(low) + " to " +
-                  std::to_string(high));
+                  "'. The allowed range is " + std::to_string(low) + " to " + std::to_string(high));
     return std::int64_t{n};
   };
   auto asWhole = [&]() -> long long {
@@ -305,11 +340,13 @@ Value ConvertValue(const Value& v, FieldType type, const std::string& name) {
     throw invalid("integer");
   };
   switch (type) {
-    case FieldType::SmallInt: return ranged(asWhole(), -32768, 32767);
+    case FieldType::SmallInt:
+      return ranged(asWhole(), -32768, 32767);
     case FieldType::Integer:
       return ranged(asWhole(), std::numeric_limits<std::int32_t>::min(),
                     std::numeric_limits<std::int32_t>::max());
-    case FieldType::LargeInt: return std::int64_t{asWhole()};
+    case FieldType::LargeInt:
+      return std::int64_t{asWhole()};
     case FieldType::Float:
       try {
         return ValueAsDouble(v);
@@ -418,9 +455,13 @@ bool AsBooleanOf(const Value& v) {
   return ValueAsDouble(v) != 0;
 }
 
-bool Field::AsBoolean() const { return AsBooleanOf(AsValue()); }
+bool Field::AsBoolean() const {
+  return AsBooleanOf(AsValue());
+}
 
-std::string Field::AsString() const { return ValueAsString(AsValue()); }
+std::string Field::AsString() const {
+  return ValueAsString(AsValue());
+}
 
 void Field::SetValue(const Value& v) {
   Query& q = query_;

@@ -30,7 +30,19 @@ enum class FieldType {
 const char* FieldTypeName(FieldType type);
 
 struct FieldDef {
-  std::string name;          // the result column it binds to (or the calculated field's name)
+  FieldDef() = default;
+  FieldDef(std::string name_, FieldType type_ = FieldType::String, int size_ = 0,
+           bool calculated_ = false, bool required_ = false, std::string displayLabel_ = {},
+           bool currency_ = false)
+      : name(std::move(name_)),
+        type(type_),
+        size(size_),
+        calculated(calculated_),
+        required(required_),
+        displayLabel(std::move(displayLabel_)),
+        currency(currency_) {}
+
+  std::string name;  // the result column it binds to (or the calculated field's name)
   FieldType type = FieldType::String;
   int size = 0;              // characters for String, decimals for BCD
   bool calculated = false;   // worked out on the client, never read from the server

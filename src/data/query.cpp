@@ -18,8 +18,8 @@ ParsedStatement ParseNamedParameters(const std::string& sql) {
   ParsedStatement out;
   out.text.reserve(sql.size());
   auto isNameChar = [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '$';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '$';
   };
   std::size_t i = 0;
   while (i < sql.size()) {
@@ -65,19 +65,30 @@ bool SameText(const std::string& a, const std::string& b) {
 FieldType ResultType(const XSQLVAR& var) {
   switch (var.sqltype & ~1) {
     case SQL_TEXT:
-    case SQL_VARYING: return FieldType::String;
-    case SQL_SHORT: return var.sqlscale < 0 ? FieldType::BCD : FieldType::SmallInt;
-    case SQL_LONG: return var.sqlscale < 0 ? FieldType::BCD : FieldType::Integer;
-    case SQL_INT64: return var.sqlscale < 0 ? FieldType::BCD : FieldType::LargeInt;
+    case SQL_VARYING:
+      return FieldType::String;
+    case SQL_SHORT:
+      return var.sqlscale < 0 ? FieldType::BCD : FieldType::SmallInt;
+    case SQL_LONG:
+      return var.sqlscale < 0 ? FieldType::BCD : FieldType::Integer;
+    case SQL_INT64:
+      return var.sqlscale < 0 ? FieldType::BCD : FieldType::LargeInt;
     case SQL_FLOAT:
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return FieldType::Float;
-    case SQL_TYPE_DATE: return FieldType::Date;
-    case SQL_TYPE_TIME: return FieldType::Time;
-    case SQL_TIMESTAMP: return FieldType::DateTime;
-    case SQL_BOOLEAN: return FieldType::Boolean;
-    case SQL_BLOB: return FieldType::Blob;
-    default: return FieldType::Unknown;
+    case SQL_D_FLOAT:
+      return FieldType::Float;
+    case SQL_TYPE_DATE:
+      return FieldType::Date;
+    case SQL_TYPE_TIME:
+      return FieldType::Time;
+    case SQL_TIMESTAMP:
+      return FieldType::DateTime;
+    case SQL_BOOLEAN:
+      return FieldType::Boolean;
+    case SQL_BLOB:
+      return FieldType::Blob;
+    default:
+      return FieldType::Unknown;
   }
 }
 
@@ -87,8 +98,10 @@ bool Compatible(FieldType field, FieldType result) {
   switch (field) {
     // The server gives counts as 64-bit integers; the value is checked row by row instead.
     case FieldType::Integer:
-    case FieldType::LargeInt: return wholeNumber;
-    default: return field == result;
+    case FieldType::LargeInt:
+      return wholeNumber;
+    default:
+      return field == result;
   }
 }
 
@@ -173,9 +186,12 @@ Value ReadVar(const XSQLVAR& var, FieldType target) {
       Value date = Date{ts.timestamp_date};
       return ValueAsString(date) + " " + TimeText(ts.timestamp_time);
     }
-    case SQL_BOOLEAN: return *var.sqldata != 0;
-    case SQL_BLOB: return std::string("(BLOB)");
-    default: return {};
+    case SQL_BOOLEAN:
+      return *var.sqldata != 0;
+    case SQL_BLOB:
+      return std::string("(BLOB)");
+    default:
+      return {};
   }
 }
 
@@ -198,7 +214,9 @@ Query::~Query() {
   drop(transaction_.queries_);
 }
 
-void Query::AddLink(DataLink* link) { links_.push_back(link); }
+void Query::AddLink(DataLink* link) {
+  links_.push_back(link);
+}
 
 void Query::RemoveLink(DataLink* link) {
   links_.erase(std::remove(links_.begin(), links_.end(), link), links_.end());
@@ -235,7 +253,8 @@ Field& Query::AddField(FieldDef def) {
     fields_.clear();
     fieldsFromResult_ = false;
   }
-  fields_.push_back(std::make_unique<Field>(*this, std::move(def), static_cast<int>(fields_.size())));
+  fields_.push_back(
+      std::make_unique<Field>(*this, std::move(def), static_cast<int>(fields_.size())));
   return *fields_.back();
 }
 
@@ -257,8 +276,9 @@ void Query::CreateFieldsFromResult(const Statement& statement) {
     FieldDef def;
     def.name = statement.OutputName(i);
     def.type = ResultType(var);
-    def.size = def.type == FieldType::BCD ? -var.sqlscale
-               : def.type == FieldType::String ? var.sqllen : 0;
+    def.size = def.type == FieldType::BCD      ? -var.sqlscale
+               : def.type == FieldType::String ? var.sqllen
+                                               : 0;
     fields_.push_back(std::make_unique<Field>(*this, def, static_cast<int>(i)));
   }
   fieldsFromResult_ = true;
@@ -279,22 +299,19 @@ std::vector<int> Query::BindFields(const Statement& statement) {
     const XSQLVAR& var = statement.Output(static_cast<std::size_t>(column));
     const FieldType actual = ResultType(var);
     if (!Compatible(field.DataType(), actual))
-      throw Error(Prefix() + "Type mismatch for field '" + field.DisplayName() +
-                  "', expecting: " + FieldTypeName(field.DataType()) +
-                  " actual: " + FieldTypeName(actual));
+      throw Error(Prefix() + "Type mismatch for field '" + field.DisplayName() + "', expecting: " +
+                  FieldTypeName(field.DataType()) + " actual: " + FieldTypeName(actual));
     if (field.DataType() == FieldType::BCD && field.Size() != -var.sqlscale)
-      throw Error(Prefix() + "Size mismatch for field '" + field.DisplayName() +
-                  "', expecting: " + std::to_string(field.Size()) +
-                  " actual: " + std::to_string(-var.sqlscale));
+      throw Error(Prefix() + "Size mismatch for field '" + field.DisplayName() + "', expecting: " +
+                  std::to_string(field.Size()) + " actual: " + std::to_string(-var.sqlscale));
     columnOfField[f] = column;
   }
   return columnOfField;
 }
 
 void Query::FetchAll(Statement& statement, const std::vector<int>& columnOfField) {
-  const bool calculate =
-      OnCalcFields && std::any_of(fields_.begin(), fields_.end(),
-                                  [](const auto& f) { return f->Calculated(); });
+  const bool calculate = OnCalcFields && std::any_of(fields_.begin(), fields_.end(),
+                                                     [](const auto& f) { return f->Calculated(); });
   while (statement.Fetch()) {
     for (std::size_t f = 0; f < fields_.size(); ++f) {
       Field& field = *fields_[f];
@@ -317,8 +334,8 @@ void Query::FetchAll(Statement& statement, const std::vector<int>& columnOfField
           const std::int64_t high = field.DataType() == FieldType::Integer ? INT32_MAX : 32767;
           if (v < low || v > high)
             throw Error(Prefix() + std::to_string(v) + " is not a valid value for field '" +
-                        field.DisplayName() + "'. The allowed range is " +
-                        std::to_string(low) + " to " + std::to_string(high));
+                        field.DisplayName() + "'. The allowed range is " + std::to_string(low) +
+                        " to " + std::to_string(high));
           column.AppendInt32(static_cast<std::int32_t>(v));
           break;
         }
@@ -538,7 +555,8 @@ void Query::RunUpdate(const std::string& sql) {
 void Query::Post() {
   if (state_ != DataSetState::Edit) return;
   for (const auto& f : fields_)
-    if (f->Required() && !f->Calculated() && IsNull(editBuffer_[static_cast<std::size_t>(f->Index())]))
+    if (f->Required() && !f->Calculated() &&
+        IsNull(editBuffer_[static_cast<std::size_t>(f->Index())]))
       throw Error("Field '" + f->DisplayName() + "' must have a value");
   CheckHasUpdate(UpdateObject ? UpdateObject->ModifySQL : std::string(), "modify");
   RunUpdate(UpdateObject->ModifySQL);

@@ -55,10 +55,10 @@ enum class DataSetState { Inactive, Browse, Edit, CalcFields };
 class DataLink {
  public:
   virtual ~DataLink() = default;
-  virtual void DataSetChanged() {}                 // opened, closed, rows removed or reread
+  virtual void DataSetChanged() {}                       // opened, closed, rows removed or reread
   virtual void RecordChanged(const Field* /*field*/) {}  // a value of the current row; null: all
-  virtual void CurrentChanged() {}                 // another row became current
-  virtual void StateChanged() {}                   // browse, edit
+  virtual void CurrentChanged() {}                       // another row became current
+  virtual void StateChanged() {}                         // browse, edit
 };
 
 class Query {

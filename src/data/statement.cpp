@@ -31,7 +31,9 @@ std::size_t BufferLength(const XSQLVAR& var) {
   }
 }
 
-std::size_t Aligned(std::size_t offset) { return (offset + 7) & ~std::size_t{7}; }
+std::size_t Aligned(std::size_t offset) {
+  return (offset + 7) & ~std::size_t{7};
+}
 
 }  // namespace
 
@@ -106,8 +108,12 @@ void Statement::Describe() {
   }
 }
 
-std::size_t Statement::InputCount() const { return static_cast<std::size_t>(input_->sqld); }
-std::size_t Statement::OutputCount() const { return static_cast<std::size_t>(output_->sqld); }
+std::size_t Statement::InputCount() const {
+  return static_cast<std::size_t>(input_->sqld);
+}
+std::size_t Statement::OutputCount() const {
+  return static_cast<std::size_t>(output_->sqld);
+}
 
 std::string Statement::OutputName(std::size_t i) const {
   const XSQLVAR& var = output_->sqlvar[i];
@@ -168,8 +174,9 @@ void Statement::Bind(const std::vector<Value>& inputs) {
       *data = *b ? 1 : 0;
     } else if (const auto* text = std::get_if<std::string>(&v)) {
       if (text->size() > 32765)
-        throw Error("arithmetic exception, numeric overflow, or string truncation\n"
-                    "string right truncation");
+        throw Error(
+            "arithmetic exception, numeric overflow, or string truncation\n"
+            "string right truncation");
       var.sqltype = SQL_TEXT + 1;
       var.sqllen = static_cast<ISC_SHORT>(text->size());
       std::memcpy(data, text->data(), text->size());

@@ -32,10 +32,15 @@ Transaction::~Transaction() {
 std::string Transaction::BuildParameterBlock() const {
   if (params_.empty()) return {};
   static const std::map<std::string, char> items = {
-      {"consistency", isc_tpb_consistency}, {"concurrency", isc_tpb_concurrency},
-      {"read_committed", isc_tpb_read_committed}, {"rec_version", isc_tpb_rec_version},
-      {"no_rec_version", isc_tpb_no_rec_version}, {"wait", isc_tpb_wait},
-      {"nowait", isc_tpb_nowait}, {"read", isc_tpb_read}, {"write", isc_tpb_write},
+      {"consistency", isc_tpb_consistency},
+      {"concurrency", isc_tpb_concurrency},
+      {"read_committed", isc_tpb_read_committed},
+      {"rec_version", isc_tpb_rec_version},
+      {"no_rec_version", isc_tpb_no_rec_version},
+      {"wait", isc_tpb_wait},
+      {"nowait", isc_tpb_nowait},
+      {"read", isc_tpb_read},
+      {"write", isc_tpb_write},
   };
   std::string tpb(1, static_cast<char>(isc_tpb_version3));
   for (const std::string& name : params_) {

@@ -27,6 +27,8 @@ struct Date {
 // Null, then integer (any width), double, decimal, date, boolean, text (bytes as stored).
 using Value = std::variant<std::monostate, std::int64_t, double, Decimal, Date, bool, std::string>;
 
-inline bool IsNull(const Value& v) { return std::holds_alternative<std::monostate>(v); }
+inline bool IsNull(const Value& v) {
+  return std::holds_alternative<std::monostate>(v);
+}
 
 }  // namespace mirolet::data

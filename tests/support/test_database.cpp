@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include "error.h"
@@ -26,7 +27,6 @@ TestDatabase::TestDatabase(const std::string& prefix) {
   admin_ = std::make_unique<data::Database>();
   ServerLogin login;
   admin_->CreateDatabase(target_, login.user, login.password);
-  admin_->SetDatabaseName(target_);
 }
 
 TestDatabase::~TestDatabase() {
@@ -39,7 +39,8 @@ TestDatabase::~TestDatabase() {
       admin_->Open();
     }
     admin_->DropDatabase();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "test database %s left behind: %s\n", path_.c_str(), e.what());
     // A test that stopped the server leaves its file behind; the folder is for tests only.
   }
 }

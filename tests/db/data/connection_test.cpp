@@ -1,0 +1,106 @@
+// The connection against the real server: events, parameter block, errors.
+#include <gtest/gtest.h>
+
+#include "database.h"
+#include "error.h"
+#include "query.h"
+#include "test_database.h"
+#include "transaction.h"
+
+using namespace mirolet::data;
+using mirolet::testing::TestDatabase;
+
+namespace {
+
+std::string MessageOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+}  // namespace
+
+TEST(Connection, EventsRunInOrderAroundAttachAndDetach) {
+  TestDatabase practice("events");
+  Database db;
+  Transaction transaction(db, {}, true);
+  Query query(db, transaction, "IBQuery1");
+  query.SetSQL("select 1 from rdb$database");
+  std::vector<std::string> log;
+  db.AfterConnect = [&] { log.push_back("AfterConnect"); };
+  db.BeforeDisconnect = [&] { log.push_back("BeforeDisconnect"); };
+  db.AfterDisconnect = [&] {
+    log.push_back(std::string("AfterDisconnect connected=") + (db.Connected() ? "1" : "0"));
+  };
+  query.AfterClose = [&](Query&) {
+    log.push_back(std::string("AfterClose transaction=") +
+                  (transaction.InTransaction() ? "1" : "0"));
+  };
+  db.SetDatabaseName(practice.Target());
+  db.SetParam("User_name", "DEMO");
+  db.SetParam("password", "demo");
+  db.SetConnected(true);
+  db.SetConnected(true);  // the same state again: nothing
+  query.Open();
+  db.SetConnected(false);
+  db.SetConnected(false);
+  EXPECT_EQ(
+      log, (std::vector<std::string>{"AfterConnect", "BeforeDisconnect", "AfterClose transaction=1",
+                                     "AfterDisconnect connected=0"}));
+  EXPECT_FALSE(transaction.InTransaction());
+}
+
+TEST(Connection, ParameterBlockCarriesOnlyUserAndPassword) {
+  Database db;
+  db.SetParam("user_name", "DEMO");
+  db.SetParam("lc_ctype", "WIN1252");  // not an item we send
+  db.SetParam("password", "");
+  const std::string dpb = db.BuildParameterBlock();
+  EXPECT_EQ(dpb, std::string("\x01\x1c\x04") + "DEMO");
+  db.SetParam("password", "pw");
+  EXPECT_EQ(db.BuildParameterBlock(), std::string("\x01\x1c\x04") + "DEMO" + "\x1d\x02" + "pw");
+}
+
+TEST(Connection, RefusedLoginsAndMissingNamesGiveTheirTexts) {
+  TestDatabase practice("refused");
+  Database db;
+  EXPECT_EQ(MessageOf([&] { db.Open(); }), "Database name is missing");
+  db.SetDatabaseName(practice.Target());
+  db.SetParam("user_name", "DEMO");
+  // No password item at all: the server refuses the login with its own text.
+  const std::string noPassword = MessageOf([&] { db.Open(); });
+  EXPECT_NE(noPassword.find("password are not defined"), std::string::npos) << noPassword;
+  EXPECT_NE(noPassword.back(), '.');
+  db.SetParam("password", "wrong");
+  EXPECT_NE(MessageOf([&] { db.Open(); }).find("password are not defined"), std::string::npos);
+  EXPECT_FALSE(db.Connected());
+  db.SetDatabaseName("localhost:/var/lib/mirolet/test/no-such-file.fdb");
+  db.SetParam("password", "demo");
+  const std::string missing = MessageOf([&] { db.Open(); });
+  EXPECT_NE(missing.find("no-such-file.fdb"), std::string::npos) << missing;
+  EXPECT_NE(missing.find('\n'), std::string::npos) << "every line of the library's text";
+}
+
+TEST(Connection, NameAndParametersCannotChangeWhileAttached) {
+  TestDatabase practice("attached");
+  auto db = practice.Connect();
+  EXPECT_EQ(MessageOf([&] { db->SetDatabaseName("x"); }),
+            "Cannot perform operation -- DB is currently open");
+  EXPECT_EQ(MessageOf([&] { db->SetParam("password", "x"); }),
+            "Cannot perform operation -- DB is currently open");
+  EXPECT_EQ(db->SQLDialect(), 3);
+}
+
+TEST(Connection, AnErrorInAfterConnectLeavesTheConnectionAttached) {
+  TestDatabase practice("afterconnect");
+  Database db;
+  db.SetDatabaseName(practice.Target());
+  db.SetParam("user_name", "DEMO");
+  db.SetParam("password", "demo");
+  db.AfterConnect = [] { throw Error("summary failed"); };
+  EXPECT_EQ(MessageOf([&] { db.Open(); }), "summary failed");
+  EXPECT_TRUE(db.Connected());
+}

@@ -1,0 +1,202 @@
+// Editing through update statements against the real server.
+#include <gtest/gtest.h>
+
+#include "database.h"
+#include "error.h"
+#include "query.h"
+#include "test_database.h"
+#include "transaction.h"
+
+using namespace mirolet::data;
+using mirolet::testing::TestDatabase;
+
+namespace {
+
+const std::vector<std::string> kReadCommitted = {"read_committed", "rec_version", "nowait"};
+
+std::string MessageOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+struct Recorder : DataLink {
+  std::vector<std::string> events;
+  void DataSetChanged() override { events.push_back("set"); }
+  void RecordChanged(const Field* f) override {
+    events.push_back("record " + (f ? f->FieldName() : std::string("*")));
+  }
+  void CurrentChanged() override { events.push_back("current"); }
+  void StateChanged() override { events.push_back("state"); }
+};
+
+class Editing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    practice_ = std::make_unique<TestDatabase>("editing");
+    practice_->Execute(
+        "create table DIARY (ACCOUNT integer, ACTIVITYID integer not null primary key, "
+        "ENDTIME varchar(16), STARTDATE date, STARTTIME varchar(16), SUBJECT varchar(257))");
+    for (int id = 1; id <= 3; ++id)
+      practice_->Execute("insert into DIARY values (7, " + std::to_string(id) +
+                         ", '10:30', '2026-12-0" + std::to_string(id) + "', '10:00', 'S" +
+                         std::to_string(id) + "')");
+    db_ = practice_->Connect();
+    transaction_ = std::make_unique<Transaction>(*db_, kReadCommitted, false);
+    query_ = std::make_unique<Query>(*db_, *transaction_, "PatAppts");
+    query_->SetSQL(
+        "select ACCOUNT, ACTIVITYID, ENDTIME, STARTDATE, STARTTIME, SUBJECT from DIARY where "
+        "account = :acc order by ACTIVITYID");
+    query_->AddField({"ACCOUNT", FieldType::Integer});
+    query_->AddField({"ACTIVITYID", FieldType::Integer, 0, false, true});
+    query_->AddField({"ENDTIME", FieldType::String, 16});
+    query_->AddField({"STARTDATE", FieldType::Date});
+    query_->AddField({"STARTTIME", FieldType::String, 16});
+    query_->AddField({"SUBJECT", FieldType::String, 257});
+    update_.ModifySQL =
+        "update DIARY\nset\n  ENDTIME = :ENDTIME,\n  STARTDATE = :STARTDATE,\n"
+        "  STARTTIME = :STARTTIME,\n  SUBJECT = :SUBJECT\nwhere\n  ACTIVITYID = :OLD_ACTIVITYID";
+    update_.DeleteSQL = "delete from DIARY\nwhere\n  ACTIVITYID = :OLD_ACTIVITYID";
+    update_.RefreshSQL =
+        "Select \n  ACTIVITYID,\n  SUBJECT,\n  STARTDATE\nfrom DIARY \nwhere\n  ACTIVITYID = "
+        ":ACTIVITYID";
+    query_->UpdateObject = &update_;
+    query_->ParamByName("acc").SetInteger(7);
+    transaction_->StartTransaction();
+    query_->Open();
+  }
+  void TearDown() override {
+    query_.reset();
+    transaction_.reset();
+    db_.reset();
+    practice_.reset();
+  }
+
+  std::string SubjectInDatabase(int id) {
+    auto db = practice_->Connect();
+    Transaction t(*db);
+    Query q(*db, t, "Check");
+    q.SetSQL("select SUBJECT from DIARY where ACTIVITYID = " + std::to_string(id));
+    q.Open();
+    return q.IsEmpty() ? "(gone)" : q.Fields(0).AsString();
+  }
+
+  std::unique_ptr<TestDatabase> practice_;
+  std::unique_ptr<Database> db_;
+  std::unique_ptr<Transaction> transaction_;
+  std::unique_ptr<Query> query_;
+  UpdateSql update_;
+};
+
+}  // namespace
+
+TEST_F(Editing, PostRunsTheModifyStatementWithEditedAndOldValues) {
+  std::vector<std::vector<Value>> runs;
+  query_->OnExecute = [&](const std::string&, const std::vector<Value>& v) { runs.push_back(v); };
+  int posts = 0;
+  query_->AfterPost = [&](Query&) { ++posts; };
+  query_->MoveTo(2);
+  query_->Edit();
+  query_->FieldByName("SUBJECT").SetValue(std::string("Caf\xE9 \xA3 check-up"));
+  query_->FieldByName("STARTDATE").SetValue(Date::FromYmd(2027, 1, 31));
+  query_->Post();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0], (std::vector<Value>{std::string("10:30"), Date::FromYmd(2027, 1, 31),
+                                         std::string("10:00"), std::string("Caf\xE9 \xA3 check-up"),
+                                         std::int64_t{3}}));
+  EXPECT_EQ(posts, 1);
+  EXPECT_EQ(query_->State(), DataSetState::Browse);
+  transaction_->Commit();
+  EXPECT_EQ(SubjectInDatabase(3), "Caf\xE9 \xA3 check-up");
+}
+
+TEST_F(Editing, RequiredFieldsAreCheckedBeforeAnyStatement) {
+  int runs = 0;
+  query_->OnExecute = [&](const std::string&, const std::vector<Value>&) { ++runs; };
+  query_->Edit();
+  query_->FieldByName("ACTIVITYID").Clear();
+  EXPECT_EQ(MessageOf([&] { query_->Post(); }), "Field 'ACTIVITYID' must have a value");
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(query_->State(), DataSetState::Edit);
+}
+
+TEST_F(Editing, ARefusedPostKeepsTheRowInEditingWithItsTypedValues) {
+  auto holder = practice_->Connect();
+  Transaction holding(*holder, kReadCommitted, false);
+  holding.StartTransaction();
+  Query hold(*holder, holding, "Other");
+  hold.SetSQL("update DIARY set SUBJECT = 'other' where ACTIVITYID = 1");
+  hold.ExecSQL();
+
+  query_->Edit();
+  query_->FieldByName("SUBJECT").SetValue(std::string("typed"));
+  const std::string message = MessageOf([&] { query_->Post(); });
+  EXPECT_NE(message.find("update conflicts with concurrent update"), std::string::npos) << message;
+  EXPECT_EQ(query_->State(), DataSetState::Edit);
+  EXPECT_EQ(query_->FieldByName("SUBJECT").AsString(), "typed");
+  holding.Commit();
+  // Under read committed the other change is now committed: the post goes through.
+  query_->Post();
+  transaction_->Commit();
+  EXPECT_EQ(SubjectInDatabase(1), "typed");
+}
+
+TEST_F(Editing, MovingToAnotherRowPostsAChangedRowFirst) {
+  query_->Edit();
+  query_->FieldByName("ENDTIME").SetValue(std::string("11:45"));
+  query_->MoveTo(1);
+  EXPECT_EQ(query_->State(), DataSetState::Browse);
+  EXPECT_EQ(query_->RecNo(), 1);
+  query_->MoveTo(0);
+  EXPECT_EQ(query_->FieldByName("ENDTIME").AsString(), "11:45");
+  query_->Edit();  // unchanged edits are cancelled, not posted
+  int runs = 0;
+  query_->OnExecute = [&](const std::string&, const std::vector<Value>&) { ++runs; };
+  query_->MoveTo(2);
+  EXPECT_EQ(runs, 0);
+}
+
+TEST_F(Editing, DeleteRunsTheDeleteStatementAndDropsTheRow) {
+  int deletes = 0;
+  query_->AfterDelete = [&](Query&) { ++deletes; };
+  query_->MoveTo(1);
+  query_->Delete();
+  EXPECT_EQ(deletes, 1);
+  EXPECT_EQ(query_->RecordCount(), 2u);
+  EXPECT_EQ(query_->FieldByName("ACTIVITYID").AsInteger(), 3);
+  transaction_->Commit();
+  EXPECT_EQ(SubjectInDatabase(2), "(gone)");
+}
+
+TEST_F(Editing, RefreshReadsTheCurrentRowAgain) {
+  practice_->Execute("update DIARY set SUBJECT = 'changed elsewhere' where ACTIVITYID = 2");
+  query_->MoveTo(1);
+  EXPECT_EQ(query_->FieldByName("SUBJECT").AsString(), "S2");
+  query_->RefreshRecord();
+  EXPECT_EQ(query_->FieldByName("SUBJECT").AsString(), "changed elsewhere");
+  EXPECT_EQ(query_->FieldByName("ENDTIME").AsString(), "10:30");
+}
+
+TEST_F(Editing, LinksHearOfRowsValuesAndStates) {
+  Recorder recorder;
+  query_->AddLink(&recorder);
+  query_->MoveTo(1);
+  query_->Edit();
+  query_->FieldByName("SUBJECT").SetValue(std::string("x"));
+  query_->Cancel();
+  query_->Close();
+  query_->RemoveLink(&recorder);
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"current", "state", "record SUBJECT",
+                                                       "state", "record *", "set"}));
+}
+
+TEST_F(Editing, EditingNeedsARowAndAnEditState) {
+  EXPECT_EQ(MessageOf([&] { query_->FieldByName("SUBJECT").SetValue(std::string("x")); }),
+            "PatAppts: Dataset not in edit or insert mode");
+  query_->Close();
+  EXPECT_EQ(MessageOf([&] { query_->Edit(); }),
+            "PatAppts: Cannot perform this operation on a closed dataset");
+}

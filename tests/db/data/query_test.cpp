@@ -1,0 +1,208 @@
+// Queries against the real server: fields and their checks, values, parameters, locate.
+#include <gtest/gtest.h>
+
+#include "database.h"
+#include "error.h"
+#include "query.h"
+#include "test_database.h"
+#include "transaction.h"
+
+using namespace mirolet::data;
+using mirolet::testing::TestDatabase;
+
+namespace {
+
+std::string MessageOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+class Queries : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    practice_ = new TestDatabase("queries");
+    practice_->Execute(
+        "create table PAY (ID integer not null primary key, ACC integer, AMOUNT numeric(15,2), "
+        "CHARGE double precision, D date, NAME varchar(40), SMALL smallint)");
+    practice_->Execute(
+        "insert into PAY values (1, 10, 10.10, 10.1, '2026-12-12', 'Caf\xE9 \xA3', 3)");
+    practice_->Execute("insert into PAY values (2, 10, 0.20, 0.2, null, null, null)");
+    practice_->Execute("insert into PAY values (3, 20, 0.10, 0.1, '2001-01-01', 'B', 1)");
+  }
+  static void TearDownTestSuite() { delete practice_; }
+
+  void SetUp() override {
+    db_ = practice_->Connect();
+    transaction_ = std::make_unique<Transaction>(*db_);
+    query_ = std::make_unique<Query>(*db_, *transaction_, "IBQuery1");
+  }
+  void TearDown() override {
+    query_.reset();
+    transaction_.reset();
+    db_.reset();
+  }
+
+  static TestDatabase* practice_;
+  std::unique_ptr<Database> db_;
+  std::unique_ptr<Transaction> transaction_;
+  std::unique_ptr<Query> query_;
+};
+TestDatabase* Queries::practice_ = nullptr;
+
+}  // namespace
+
+TEST_F(Queries, ExactDecimalsAddUpToThePenny) {
+  query_->SetSQL(
+      "select cast(sum(AMOUNT) as numeric(10,2)) as TOTALPAY, sum(CHARGE) as T from PAY");
+  query_->AddField({"TOTALPAY", FieldType::BCD, 2, false, false, "\xA3 Payments", true});
+  query_->AddField({"T", FieldType::Float});
+  query_->Open();
+  EXPECT_EQ(query_->FieldByName("TOTALPAY").AsDecimal().units, 104000);  // 10.40 exactly
+  EXPECT_EQ(query_->FieldByName("TOTALPAY").AsFloat(), 10.4);
+  EXPECT_NE(query_->FieldByName("T").AsFloat(), 10.4) << "the double sum keeps its last bits";
+  EXPECT_EQ(query_->FieldByName("TOTALPAY").AsString(), "10.4");
+}
+
+TEST_F(Queries, CountsArriveAs64BitIntegersAndFitIntegerFields) {
+  query_->SetSQL("select count(*) as N, cast(5000000000 as bigint) as BIG from PAY");
+  query_->AddField({"N", FieldType::Integer});
+  query_->Open();
+  EXPECT_EQ(query_->FieldByName("N").AsInteger(), 3);
+  Query big(*db_, *transaction_, "IBQuery2");
+  big.SetSQL("select cast(5000000000 as bigint) as N from PAY");
+  big.AddField({"N", FieldType::Integer, 0, false, false, "# appointments"});
+  EXPECT_EQ(MessageOf([&] { big.Open(); }),
+            "IBQuery2: 5000000000 is not a valid value for field '# appointments'. The allowed "
+            "range is -2147483648 to 2147483647");
+  EXPECT_FALSE(big.Active());
+}
+
+TEST_F(Queries, FieldChecksRefuseTheOpenWithTheirMessages) {
+  struct Case {
+    const char* sql;
+    FieldDef def;
+    const char* message;
+  } cases[] = {
+      {"select NAME from PAY",
+       {"NAME", FieldType::Integer, 0, false, false, "Health Company"},
+       "IBQuery1: Type mismatch for field 'Health Company', expecting: Integer actual: String"},
+      {"select CHARGE from PAY",
+       {"CHARGE", FieldType::BCD, 2},
+       "IBQuery1: Type mismatch for field 'CHARGE', expecting: BCD actual: Float"},
+      {"select cast(AMOUNT as numeric(15,4)) as TOTALPAY from PAY",
+       {"TOTALPAY", FieldType::BCD, 2, false, false, "\xA3 Payments"},
+       "IBQuery1: Size mismatch for field '\xA3 Payments', expecting: 2 actual: 4"},
+      {"select AMOUNT from PAY",
+       {"PAYCOUNT", FieldType::Integer},
+       "IBQuery1: Field 'PAYCOUNT' not found"},
+      {"select D from PAY",
+       {"D", FieldType::String, 10},
+       "IBQuery1: Type mismatch for field 'D', expecting: String actual: Date"},
+      {"select AMOUNT from PAY",
+       {"AMOUNT", FieldType::Float},
+       "IBQuery1: Type mismatch for field 'AMOUNT', expecting: Float actual: BCD"},
+  };
+  for (const Case& c : cases) {
+    Query query(*db_, *transaction_, "IBQuery1");
+    bool closedEventRan = false;
+    query.AfterClose = [&](Query&) { closedEventRan = true; };
+    query.SetSQL(c.sql);
+    query.AddField(c.def);
+    EXPECT_EQ(MessageOf([&] { query.Open(); }), c.message);
+    EXPECT_FALSE(query.Active());
+    EXPECT_FALSE(closedEventRan);
+  }
+}
+
+TEST_F(Queries, ServerErrorsCarryTheLibrarysText) {
+  query_->SetSQL("select NOSUCHCOLUMN from PAY");
+  const std::string message = MessageOf([&] { query_->Open(); });
+  EXPECT_NE(message.find("NOSUCHCOLUMN"), std::string::npos) << message;
+  EXPECT_NE(message.back(), '.');
+  EXPECT_FALSE(query_->Active());
+}
+
+TEST_F(Queries, OpenRunsEventsAndCalculatedFieldsPerRow) {
+  query_->SetSQL("select ID, AMOUNT, CHARGE from PAY order by ID");
+  query_->AddField({"ID", FieldType::Integer});
+  query_->AddField({"AMOUNT", FieldType::BCD, 2});
+  query_->AddField({"CHARGE", FieldType::Float});
+  query_->AddField({"IsBalanced", FieldType::Boolean, 0, true});
+  std::vector<std::string> log;
+  query_->BeforeOpen = [&](Query&) { log.push_back("BeforeOpen"); };
+  query_->AfterOpen = [&](Query& q) {
+    log.push_back("AfterOpen row " + std::to_string(q.RecNo()));
+  };
+  query_->OnCalcFields = [&](Query& q) {
+    log.push_back("Calc " + q.FieldByName("ID").AsString());
+    q.FieldByName("IsBalanced")
+        .SetValue(q.FieldByName("AMOUNT").AsFloat() == q.FieldByName("CHARGE").AsFloat());
+  };
+  query_->Open();
+  EXPECT_EQ(log, (std::vector<std::string>{"BeforeOpen", "Calc 1", "Calc 2", "Calc 3",
+                                           "AfterOpen row 0"}));
+  std::vector<bool> balanced;
+  for (long row = 0; row < 3; ++row) {
+    query_->MoveTo(row);
+    balanced.push_back(query_->FieldByName("IsBalanced").AsBoolean());
+  }
+  EXPECT_EQ(balanced, (std::vector<bool>{true, true, true}));
+}
+
+TEST_F(Queries, ClosedOrEmptyQueriesReadAsZero) {
+  query_->SetSQL("select ACC from PAY where ID < 0");
+  query_->AddField({"ACC", FieldType::Integer});
+  EXPECT_EQ(query_->FieldByName("ACC").AsInteger(), 0);
+  query_->Open();
+  EXPECT_TRUE(query_->IsEmpty());
+  EXPECT_EQ(query_->FieldByName("ACC").AsInteger(), 0);
+  EXPECT_EQ(query_->RecNo(), -1);
+  int closes = 0;
+  query_->AfterClose = [&](Query&) { ++closes; };
+  query_->Close();
+  query_->Close();
+  EXPECT_EQ(closes, 1);
+}
+
+TEST_F(Queries, NamedParametersBindByNameAndPosition) {
+  query_->SetSQL("select ID from PAY where ACC = :acc and ID >= :low order by ID");
+  ASSERT_EQ(query_->ParamCount(), 2u);
+  query_->Params(0).SetInteger(10);
+  query_->ParamByName("LOW").SetInteger(2);
+  query_->Open();
+  ASSERT_EQ(query_->RecordCount(), 1u);
+  EXPECT_EQ(query_->FieldByName("id").AsInteger(), 2);
+  std::string sent;
+  query_->OnExecute = [&](const std::string& sql, const std::vector<Value>&) { sent = sql; };
+  query_->Close();
+  query_->ParamByName("acc").SetString("20; drop table PAY");
+  EXPECT_NE(MessageOf([&] { query_->Open(); }).find("conversion error"), std::string::npos)
+      << "a parameter is a value, never statement text";
+  EXPECT_EQ(sent, "select ID from PAY where ACC = :acc and ID >= :low order by ID");
+}
+
+TEST_F(Queries, WindowsTextArrivesByteForByte) {
+  query_->SetSQL("select NAME, D, SMALL from PAY where ID = 1");
+  query_->Open();
+  EXPECT_EQ(query_->FieldByName("NAME").AsString(), "Caf\xE9 \xA3");
+  EXPECT_EQ(query_->FieldByName("D").AsDate(), Date::FromYmd(2026, 12, 12));
+  EXPECT_EQ(query_->FieldByName("SMALL").DataType(), FieldType::SmallInt);
+}
+
+TEST_F(Queries, LocateFindsTheFirstMatchOrKeepsTheCurrentRow) {
+  query_->SetSQL("select ID, ACC from PAY order by ID");
+  query_->AddField({"ID", FieldType::Integer});
+  query_->AddField({"ACC", FieldType::Integer});
+  query_->Open();
+  query_->MoveTo(2);
+  EXPECT_TRUE(query_->Locate("acc", 10));
+  EXPECT_EQ(query_->RecNo(), 0);
+  query_->MoveTo(1);
+  EXPECT_FALSE(query_->Locate("id", 99));
+  EXPECT_EQ(query_->RecNo(), 1);
+  EXPECT_EQ(MessageOf([&] { query_->Locate("nosuch", 1); }), "IBQuery1: Field 'nosuch' not found");
+}

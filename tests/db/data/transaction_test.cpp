@@ -1,0 +1,134 @@
+// Transactions against the real server: parameter blocks, isolation, nowait, commit closing.
+#include <gtest/gtest.h>
+
+#include "database.h"
+#include "error.h"
+#include "query.h"
+#include "test_database.h"
+#include "transaction.h"
+
+using namespace mirolet::data;
+using mirolet::testing::TestDatabase;
+
+namespace {
+
+const std::vector<std::string> kReadCommitted = {"read_committed", "rec_version", "nowait"};
+
+std::string MessageOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+class Transactions : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    practice_ = new TestDatabase("transactions");
+    practice_->Execute("create table T (ID integer not null primary key, S varchar(20))");
+    practice_->Execute("insert into T values (1, 'one')");
+  }
+  static void TearDownTestSuite() { delete practice_; }
+  static TestDatabase* practice_;
+};
+TestDatabase* Transactions::practice_ = nullptr;
+
+}  // namespace
+
+TEST_F(Transactions, ParameterBlocks) {
+  Database db;
+  EXPECT_EQ(Transaction(db).BuildParameterBlock(), "");
+  EXPECT_EQ(Transaction(db, kReadCommitted, false).BuildParameterBlock(),
+            (std::string{char{isc_tpb_version3}, char{isc_tpb_read_committed},
+                         char{isc_tpb_rec_version}, char{isc_tpb_nowait}}));
+}
+
+TEST_F(Transactions, StartNeedsAnOpenConnectionAndCommitAnActiveTransaction) {
+  Database db;
+  Transaction transaction(db, kReadCommitted, false);
+  EXPECT_EQ(MessageOf([&] { transaction.StartTransaction(); }),
+            "Cannot perform operation -- DB is not open");
+  EXPECT_EQ(MessageOf([&] { transaction.Commit(); }), "Transaction is not active");
+  auto connected = practice_->Connect();
+  Transaction manual(*connected, kReadCommitted, false);
+  Query query(*connected, manual, "PatAppts");
+  query.SetSQL("select ID from T");
+  EXPECT_EQ(MessageOf([&] { query.Open(); }), "Transaction is not active");
+  EXPECT_FALSE(query.Active());
+}
+
+TEST_F(Transactions, AQueryStartsAnAutoStartTransactionByItself) {
+  auto db = practice_->Connect();
+  Transaction transaction(*db);
+  Query query(*db, transaction, "IBQuery1");
+  query.SetSQL("select ID from T");
+  query.Open();
+  EXPECT_TRUE(transaction.InTransaction());
+}
+
+TEST_F(Transactions, CommitClosesAttachedQueriesFirst) {
+  auto db = practice_->Connect();
+  Transaction transaction(*db, kReadCommitted, false);
+  Query a(*db, transaction, "A"), b(*db, transaction, "B");
+  a.SetSQL("select ID from T");
+  b.SetSQL("select S from T");
+  std::vector<std::string> closed;
+  a.AfterClose = [&](Query& q) {
+    closed.push_back(q.Name() + (transaction.InTransaction() ? " before commit" : " after"));
+  };
+  b.AfterClose = a.AfterClose;
+  transaction.StartTransaction();
+  a.Open();
+  b.Open();
+  transaction.Commit();
+  EXPECT_EQ(closed, (std::vector<std::string>{"A before commit", "B before commit"}));
+  EXPECT_FALSE(a.Active());
+  EXPECT_FALSE(b.Active());
+}
+
+TEST_F(Transactions, SnapshotDoesNotSeeLaterCommitsButReadCommittedDoes) {
+  auto reader = practice_->Connect();
+  Transaction snapshot(*reader);  // the server's default: concurrency
+  Transaction latest(*reader, kReadCommitted, false);
+  snapshot.StartTransaction();
+  latest.StartTransaction();
+  Query q1(*reader, snapshot, "Snapshot"), q2(*reader, latest, "Latest");
+  q1.SetSQL("select count(*) from T");
+  q2.SetSQL("select count(*) from T");
+  q1.Open();  // the snapshot is taken at start; this read only proves it works
+  q1.Close();
+  practice_->Execute("insert into T values (2, 'two')");
+  q1.Open();
+  q2.Open();
+  EXPECT_EQ(q1.Fields(0).AsInteger(), 1);
+  EXPECT_EQ(q2.Fields(0).AsInteger(), 2);
+  latest.Commit();
+  snapshot.Commit();
+  practice_->Execute("delete from T where ID = 2");
+}
+
+TEST_F(Transactions, NowaitReportsALockConflictAtOnceWithTheServersText) {
+  auto holder = practice_->Connect();
+  Transaction holding(*holder, kReadCommitted, false);
+  holding.StartTransaction();
+  Query change(*holder, holding, "Holder");
+  change.SetSQL("update T set S = 'held' where ID = 1");
+  change.ExecSQL();
+
+  auto other = practice_->Connect();
+  Transaction editing(*other, kReadCommitted, false);
+  editing.StartTransaction();
+  Query conflicting(*other, editing, "PatAppts");
+  conflicting.SetSQL("update T set S = 'mine' where ID = 1");
+  // Under nowait the statement returns with the conflict instead of waiting for the holder,
+  // which would hang this single-threaded test.
+  const std::string message = MessageOf([&] { conflicting.ExecSQL(); });
+  EXPECT_NE(message.find("update conflicts with concurrent update"), std::string::npos)
+      << "[" << message << "]";
+  EXPECT_NE(message.find('\n'), std::string::npos);
+  holding.Rollback();
+  conflicting.ExecSQL();  // free now
+  editing.Rollback();
+}
