@@ -578,6 +578,11 @@ void Query::Delete() {
   CheckActiveRow();
   CheckHasUpdate(UpdateObject ? UpdateObject->DeleteSQL : std::string(), "delete from");
   if (state_ == DataSetState::Edit) Cancel();
+  struct Flag {
+    bool& flag;
+    explicit Flag(bool& f) : flag(f) { flag = true; }
+    ~Flag() { flag = false; }
+  } deleting(deleting_);
   RunUpdate(UpdateObject->DeleteSQL);
   const auto row = static_cast<std::size_t>(current_);
   for (auto& f : fields_) f->column_.Erase(row);

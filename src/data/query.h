@@ -128,6 +128,8 @@ class Query {
   void CheckBrowseMode();
   // The delete statement for the current row, then AfterDelete.
   void Delete();
+  // True while Delete runs, its AfterDelete included.
+  bool Deleting() const { return deleting_; }
   // Reads the current row again through the refresh statement.
   void RefreshRecord();
 
@@ -184,6 +186,7 @@ class Query {
   long current_ = -1;
   std::vector<Value> editBuffer_;
   bool modified_ = false;
+  bool deleting_ = false;
   std::uint64_t generation_ = 0;
   std::vector<DataLink*> links_;
 };

@@ -1,0 +1,200 @@
+#include "diarydetails.h"
+
+#include <QFrame>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "error_display.h"
+#include "fonts.h"
+#include "guard.h"
+#include "message_box.h"
+#include "message_boxes.h"
+
+namespace mirolet::diarystats {
+
+using data::FieldDef;
+using data::FieldType;
+
+const char* const kPatApptsSql =
+    "select ACCOUNT, ACTIVITYID, ENDTIME, STARTDATE, STARTTIME, SUBJECT from DIARYTWO where "
+    "account = :acc";
+
+const char* const kDiaryModifySql =
+    "update DIARYTWO\n"
+    "set\n"
+    "  ENDTIME = :ENDTIME,\n"
+    "  STARTDATE = :STARTDATE,\n"
+    "  STARTTIME = :STARTTIME,\n"
+    "  SUBJECT = :SUBJECT\n"
+    "where\n"
+    "  ACTIVITYID = :OLD_ACTIVITYID";
+
+const char* const kDiaryInsertSql =
+    "insert into DIARYTWO\n"
+    "  (ENDTIME, STARTDATE, STARTTIME, SUBJECT)\n"
+    "values\n"
+    "  (:ENDTIME, :STARTDATE, :STARTTIME, :SUBJECT)";
+
+const char* const kDiaryDeleteSql =
+    "delete from DIARYTWO\n"
+    "where\n"
+    "  ACTIVITYID = :OLD_ACTIVITYID";
+
+const char* const kDiaryRefreshSql =
+    "Select \n"
+    "  ACTIVITYID,\n  RESOURCEID,\n  ACCOUNT,\n  RESOURCEDATE,\n  SUBJECT,\n  LOCATION,\n"
+    "  STARTDATE,\n  ENDDATE,\n  STARTTIME,\n  ENDTIME,\n  DUEDATE,\n  PRIVATE,\n"
+    "  CREATEDBY,\n  CREATEDON,\n  PERCENTCOMPLETE,\n  STATUS,\n  ACTIVITYTYPENAME,\n"
+    "  CONTACT,\n  BACKCOLOUR,\n  FONTCOLOUR,\n  FONTSTYLE,\n  PRIORITY,\n  NOTES,\n"
+    "  ICONINDEX,\n  ITEMKIND,\n  ALARMFILENAME,\n  ALARMSET,\n  DONE,\n  ALARMMSG,\n"
+    "  ALARMLEADINDEX,\n  REMINDER,\n  REMINDERTIME,\n  REMINDERDATE,\n  SHOWTIMEAS,\n"
+    "  CATEGORY,\n  ALLDAY,\n  FONTSIZE,\n  ALTEREDON,\n  TIMESALTERED\n"
+    "from DIARYTWO \n"
+    "where\n"
+    "  ACTIVITYID = :ACTIVITYID";
+
+// The data source's notifications: another row current, a value of the current row changed.
+class TfrmDiaryDetails::ApptsSourceLink : public data::DataLink {
+ public:
+  explicit ApptsSourceLink(TfrmDiaryDetails& form) : form_(form) {}
+  void DataSetChanged() override { form_.ApptsSourceDataChange(); }
+  void RecordChanged(const data::Field*) override { form_.ApptsSourceDataChange(); }
+  void CurrentChanged() override { form_.ApptsSourceDataChange(); }
+
+ private:
+  TfrmDiaryDetails& form_;
+};
+
+TfrmDiaryDetails::TfrmDiaryDetails(data::Database& database,
+                                   const grid::GridStyleSheet& styleSheet, QWidget* parent)
+    : QDialog(parent),
+      PatTrans(database, {"read_committed", "rec_version", "nowait"}, false),
+      PatAppts(database, PatTrans, "PatAppts"),
+      ApptsSource(std::make_unique<ApptsSourceLink>(*this)) {
+  setObjectName("frmDiaryDetails");
+  setWindowTitle("Diary Details");
+  setFont(common::ClassicFont());
+  setSizeGripEnabled(true);
+  resize(765, 361);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName("Panel1");
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel1->setFixedHeight(41);
+  layout->addWidget(Panel1);
+
+  PatAppts.SetSQL(kPatApptsSql);
+  PatAppts.AddField(FieldDef("ACCOUNT", FieldType::Integer));
+  PatAppts.AddField(FieldDef("ACTIVITYID", FieldType::Integer, 0, false, true));
+  PatAppts.AddField(FieldDef("ENDTIME", FieldType::String, 16));
+  PatAppts.AddField(FieldDef("STARTDATE", FieldType::Date));
+  PatAppts.AddField(FieldDef("STARTTIME", FieldType::String, 16));
+  PatAppts.AddField(FieldDef("SUBJECT", FieldType::String, 257));
+  PatUpdate = {kDiaryModifySql, kDiaryInsertSql, kDiaryDeleteSql, kDiaryRefreshSql};
+  PatAppts.UpdateObject = &PatUpdate;
+  PatAppts.BeforeOpen = [this](data::Query&) { PatApptsBeforeOpen(); };
+  PatAppts.AfterOpen = [this](data::Query&) { PatApptsAfterOpen(); };
+  PatAppts.AfterPost = [this](data::Query&) { PatApptsAfterPost(); };
+  PatAppts.AfterDelete = [this](data::Query&) { PatApptsAfterPost(); };
+  PatAppts.AddLink(ApptsSource.get());
+
+  cxGrid1 = new grid::DataGrid(this);
+  cxGrid1->setObjectName("cxGrid1");
+  cxGrid1->SetStyleSheet(styleSheet);
+  cxGrid1->SetColumns({
+      {"cxGrid1DBTableView1STARTDATE", "STARTDATE", "Date", -1, grid::ColumnKind::Date},
+      {"cxGrid1DBTableView1STARTTIME", "STARTTIME", "Start", -1, grid::ColumnKind::Text},
+      {"cxGrid1DBTableView1ENDTIME", "ENDTIME", "Finish", 116, grid::ColumnKind::Text},
+      {"cxGrid1DBTableView1SUBJECT", "SUBJECT", "Subject", 460, grid::ColumnKind::Text},
+  });
+  cxGrid1->SetEditable(true);
+  cxGrid1->SetNavigatorVisible(true);
+  cxGrid1->SetDataSet(&PatAppts);
+  cxGrid1->OnError = [](const std::exception& e) {
+    common::ShowDefaultError(QString::fromUtf8(e.what()));
+  };
+  cxGrid1->ConfirmDelete = [] { return common::AskConfirmation("Delete record?"); };
+  layout->addWidget(cxGrid1, 1);
+}
+
+TfrmDiaryDetails::~TfrmDiaryDetails() { PatAppts.RemoveLink(ApptsSource.get()); }
+
+void TfrmDiaryDetails::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  common::CentreOnScreen(*this);
+  if (!activated_) {
+    // A window serves one double click: it is activated once, when first shown.
+    activated_ = true;
+    common::Guarded([this] { FormActivate(); });
+  }
+}
+
+namespace {
+// Marks the time in which the list is closed and read again.
+class Reopening {
+ public:
+  explicit Reopening(bool& flag) : flag_(flag) { flag_ = true; }
+  ~Reopening() { flag_ = false; }
+  Reopening(const Reopening&) = delete;
+  Reopening& operator=(const Reopening&) = delete;
+
+ private:
+  bool& flag_;
+};
+}  // namespace
+
+void TfrmDiaryDetails::OpenUnderGuard() {
+  common::GuardedInformation([this] { PatAppts.Open(); });
+  // After the relocation the remembered row is the one then current (0 when there is none).
+  CurrentActivityID = PatAppts.FieldByName("ACTIVITYID").AsInteger();
+}
+
+void TfrmDiaryDetails::FormActivate() {
+  Reopening reopening(reopening_);
+  PatAppts.Close();
+  PatAppts.Params(0).SetInteger(PatientAccount);
+  OpenUnderGuard();
+}
+
+void TfrmDiaryDetails::PatApptsBeforeOpen() {
+  if (!PatTrans.InTransaction()) PatTrans.StartTransaction();
+}
+
+void TfrmDiaryDetails::PatApptsAfterOpen() { PatAppts.Locate("activityid", CurrentActivityID); }
+
+void TfrmDiaryDetails::ApptsSourceDataChange() {
+  // While a row is deleted or the list read again, the remembered row must stay the one
+  // that was current before, so that the reopened list can find it.
+  if (PatAppts.Deleting() || reopening_) return;
+  CurrentActivityID = PatAppts.FieldByName("ACTIVITYID").AsInteger();
+}
+
+void TfrmDiaryDetails::PatApptsAfterPost() {
+  // The commit closes the list first; the remembered row must survive that too.
+  Reopening reopening(reopening_);
+  if (PatTrans.InTransaction()) PatTrans.Commit();
+  OpenUnderGuard();
+}
+
+bool TfrmDiaryDetails::FormClose() {
+  try {
+    // A typed change is saved, as moving to another row would: nothing is silently lost.
+    cxGrid1->CommitPendingEdit();
+    PatAppts.CheckBrowseMode();
+    if (PatTrans.InTransaction()) PatTrans.Commit();
+  } catch (const std::exception& e) {
+    common::ShowDefaultError(QString::fromUtf8(e.what()));
+    return false;
+  }
+  return true;
+}
+
+void TfrmDiaryDetails::done(int result) {
+  if (!FormClose()) return;
+  QDialog::done(result);
+}
+
+}  // namespace mirolet::diarystats

@@ -1,0 +1,67 @@
+#pragma once
+// The diary details window: one patient's appointments, edited and deleted in place. Every
+// change is written and committed as soon as its row is posted, and the list is read again.
+
+#include <QDialog>
+
+#include <cstdint>
+
+#include "data_grid.h"
+#include "database.h"
+#include "grid_style.h"
+#include "query.h"
+#include "transaction.h"
+
+class QFrame;
+
+namespace mirolet::diarystats {
+
+// The statements of PatUpdate, exactly as the window sends them.
+extern const char* const kDiaryModifySql;
+extern const char* const kDiaryInsertSql;
+extern const char* const kDiaryDeleteSql;
+extern const char* const kDiaryRefreshSql;
+extern const char* const kPatApptsSql;
+
+class TfrmDiaryDetails : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Works on the main window's connection, in a transaction of its own, with the main
+  // window's grid style sheet.
+  TfrmDiaryDetails(data::Database& database, const grid::GridStyleSheet& styleSheet,
+                   QWidget* parent = nullptr);
+  ~TfrmDiaryDetails() override;
+
+  QFrame* Panel1;
+  grid::DataGrid* cxGrid1;
+  data::Transaction PatTrans;
+  data::Query PatAppts;
+  data::UpdateSql PatUpdate;
+
+  std::int32_t PatientAccount = 0;
+  std::int32_t CurrentActivityID = 0;
+
+  // Event handlers, named after their components.
+  void FormActivate();
+  void PatApptsBeforeOpen();
+  void PatApptsAfterOpen();
+  void PatApptsAfterPost();
+  void ApptsSourceDataChange();
+  // Posts a changed row, then commits. False (and the error shown) keeps the window open.
+  bool FormClose();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void done(int result) override;
+
+ private:
+  class ApptsSourceLink;
+  void OpenUnderGuard();
+
+  std::unique_ptr<ApptsSourceLink> ApptsSource;
+  bool reopening_ = false;
+  bool activated_ = false;
+};
+
+}  // namespace mirolet::diarystats

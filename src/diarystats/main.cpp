@@ -1,0 +1,178 @@
+#include "main.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "activity_summary.h"
+#include "diarydetails.h"
+#include "error_display.h"
+#include "fonts.h"
+#include "guard.h"
+#include "login.h"
+#include "message_boxes.h"
+
+namespace mirolet::diarystats {
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
+}  // namespace
+
+TfrmMain::TfrmMain(std::shared_ptr<data::ClientLibrary> library)
+    : IBDatabase1(std::move(library)),
+      // Started by this window just before the summary opens, never by itself.
+      IBTransaction1(IBDatabase1, {"read_committed", "rec_version", "nowait"}, false),
+      IBQuery1(IBDatabase1, IBTransaction1, "IBQuery1"),
+      GridTableViewStyleSheetDevExpress(grid::GridTableViewStyleSheetDevExpress()) {
+  CreateComponents();
+  BindEvents();
+  DefineActivitySummary(IBQuery1);
+  cxGrid1->SetDataSet(&IBQuery1);
+}
+
+TfrmMain::~TfrmMain() {
+  if (frmMain == this) frmMain = nullptr;
+}
+
+void TfrmMain::CreateComponents() {
+  setWindowTitle("Mirolet Diary Statistics");
+  setFont(common::ClassicFont());
+  setGeometry(95, 143, 862, 480);
+
+  File1 = menuBar()->addMenu("File");
+  File1->setObjectName("File1");
+  LogIn1 = File1->addAction("Log In..");
+  LogIn1->setObjectName("LogIn1");
+  Exit1 = File1->addAction("Exit");
+  Exit1->setObjectName("Exit1");
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  Panel1 = new QLabel("Double left click a patient to view their diary appointments", central);
+  Panel1->setObjectName("Panel1");
+  Panel1->setAlignment(Qt::AlignCenter);
+  Panel1->setFixedHeight(41);
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel1->setFont(common::MappedPixelFont("Arial", 16, true));
+  layout->addWidget(Panel1);
+
+  cxGrid1 = new grid::DataGrid(central);
+  cxGrid1->setObjectName("cxGrid1");
+  cxGrid1->SetEditable(false);
+  cxGrid1->SetStyleSheet(GridTableViewStyleSheetDevExpress);
+  using grid::ColumnKind;
+  cxGrid1->SetColumns({
+      {"cxGrid1DBTableView1ACCOUNT", "ACCOUNT", "", 72, ColumnKind::Number},
+      {"cxGrid1DBTableView1DBColumn1", "FIRST", "", 90, ColumnKind::Text},
+      {"cxGrid1DBTableView1DBColumn2", "SURNAME", "", 102, ColumnKind::Text},
+      {"cxGrid1DBTableView1NUMAPPT", "NUMAPPT", "", 114, ColumnKind::Number},
+      {"cxGrid1DBTableView1NUMTREAT", "NUMTREAT", "", 94, ColumnKind::Number},
+      {"cxGrid1DBTableView1TREATTOTAL", "TREATTOTAL", "", 97, ColumnKind::Money},
+      {"cxGrid1DBTableView1NUMINVOICE", "NUMINVOICE", "", 84, ColumnKind::Number},
+      {"cxGrid1DBTableView1TOTALINVOICE", "TOTALINVOICE", "", 84, ColumnKind::Money},
+      {"cxGrid1DBTableView1NUMPAYMENT", "NUMPAYMENT", "", 83, ColumnKind::Number},
+      {"cxGrid1DBTableView1TOTALPAYMENT", "TOTALPAYMENT", "", 92, ColumnKind::Money},
+      {"cxGrid1DBTableView1DBColumn3", "IsOkay", "", 77, ColumnKind::CheckBox},
+  });
+  layout->addWidget(cxGrid1, 1);
+  setCentralWidget(central);
+
+  StatusBar1 = statusBar();
+  StatusBar1->setObjectName("StatusBar1");
+  StatusBar1->setFixedHeight(19);
+  StatusBar1->setSizeGripEnabled(false);
+}
+
+void TfrmMain::BindEvents() {
+  connect(LogIn1, &QAction::triggered, this, [this] { common::Guarded([this] { LogIn1Click(); }); });
+  connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
+  IBDatabase1.AfterConnect = [this] { IBDatabase1AfterConnect(); };
+  IBDatabase1.BeforeDisconnect = [this] { IBDatabase1BeforeDisconnect(); };
+  IBDatabase1.AfterDisconnect = [this] { IBDatabase1AfterDisconnect(); };
+  IBQuery1.BeforeOpen = [this](data::Query&) { IBQuery1BeforeOpen(); };
+  IBQuery1.AfterClose = [this](data::Query&) { IBQuery1AfterClose(); };
+  IBQuery1.OnCalcFields = [this](data::Query&) { IBQuery1CalcFields(); };
+  cxGrid1->OnDoubleClick = [this] {
+    common::Guarded([this] { cxGrid1DBTableView1DblClick(); });
+  };
+  cxGrid1->OnError = [](const std::exception& e) {
+    common::ShowDefaultError(QString::fromUtf8(e.what()));
+  };
+}
+
+QString TfrmMain::StatusText() const { return StatusBar1->currentMessage(); }
+
+void TfrmMain::LogIn1Click() {
+  // A fresh dialog for every login, freed when this handler ends, however it ends.
+  common::TLog_In dialog(*this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  IBDatabase1.SetConnected(false);
+  IBDatabase1.SetParam("User_name", Utf8(LoginUser));
+  IBDatabase1.SetParam("password", Utf8(LoginPassword));
+  IBDatabase1.SetDatabaseName(Utf8(LoginDatabase));
+  // Attach and the summary it opens: either failure is shown, and the sequence ends.
+  common::GuardedInformation([this] { IBDatabase1.SetConnected(true); });
+}
+
+void TfrmMain::Exit1Click() { close(); }
+
+bool TfrmMain::FormCloseQuery() {
+  if (!common::AskConfirmation("Close this program?")) return false;
+  try {
+    IBDatabase1.SetConnected(false);
+  } catch (const std::exception& e) {
+    // The close is abandoned: the window stays open with whatever the drop left.
+    common::ShowDefaultError(QString::fromUtf8(e.what()));
+    return false;
+  }
+  return true;
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+  if (FormCloseQuery())
+    event->accept();
+  else
+    event->ignore();
+}
+
+void TfrmMain::IBDatabase1AfterConnect() {
+  StatusBar1->showMessage("Connected to " + LoginDatabase);
+  IBQuery1.Open();
+}
+
+void TfrmMain::IBDatabase1BeforeDisconnect() { IBQuery1.Close(); }
+
+void TfrmMain::IBDatabase1AfterDisconnect() { StatusBar1->showMessage("Disconnected"); }
+
+void TfrmMain::IBQuery1BeforeOpen() {
+  if (!IBTransaction1.InTransaction()) IBTransaction1.StartTransaction();
+}
+
+void TfrmMain::IBQuery1AfterClose() {
+  if (IBTransaction1.InTransaction()) IBTransaction1.Commit();
+}
+
+void TfrmMain::IBQuery1CalcFields() { CalculateActivityRow(IBQuery1); }
+
+void TfrmMain::cxGrid1DBTableView1DblClick() {
+  const std::int32_t account = IBQuery1.FieldByName("ACCOUNT").AsInteger();
+  {
+    // Freed when this block ends, also when re-reading the summary fails below.
+    TfrmDiaryDetails details(IBDatabase1, GridTableViewStyleSheetDevExpress);
+    details.PatientAccount = account;
+    details.exec();
+  }
+  // The grid shows what the details window changed; the same patient stays focused.
+  IBQuery1.Close();
+  IBQuery1.Open();
+  if (account != 0) IBQuery1.Locate("ACCOUNT", account);
+}
+
+}  // namespace mirolet::diarystats

@@ -1,0 +1,69 @@
+#pragma once
+// The diary statistics tool's main window: login, the patient activity summary, and the
+// diary details of a patient on a double click.
+
+#include <QMainWindow>
+
+#include <memory>
+
+#include "client_library.h"
+#include "data_grid.h"
+#include "database.h"
+#include "grid_style.h"
+#include "login_handover.h"
+#include "query.h"
+#include "transaction.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QStatusBar;
+
+namespace mirolet::diarystats {
+
+class TfrmMain : public QMainWindow, public common::TLoginHandOver {
+  Q_OBJECT
+
+ public:
+  // Loads the client library with the data-access components: throws when it is missing.
+  explicit TfrmMain(std::shared_ptr<data::ClientLibrary> library = data::ClientLibrary::Shared());
+  ~TfrmMain() override;
+
+  QMenu* File1;
+  QAction* LogIn1;
+  QAction* Exit1;
+  QLabel* Panel1;
+  grid::DataGrid* cxGrid1;
+  QStatusBar* StatusBar1;
+
+  data::Database IBDatabase1;
+  data::Transaction IBTransaction1;
+  data::Query IBQuery1;
+  const grid::GridStyleSheet& GridTableViewStyleSheetDevExpress;
+
+  // Event handlers, named after their components.
+  void LogIn1Click();
+  void Exit1Click();
+  bool FormCloseQuery();
+  void IBDatabase1AfterConnect();
+  void IBDatabase1BeforeDisconnect();
+  void IBDatabase1AfterDisconnect();
+  void IBQuery1BeforeOpen();
+  void IBQuery1AfterClose();
+  void IBQuery1CalcFields();
+  void cxGrid1DBTableView1DblClick();
+
+  QString StatusText() const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateComponents();
+  void BindEvents();
+};
+
+// The one main window, reachable program-wide.
+extern TfrmMain* frmMain;
+
+}  // namespace mirolet::diarystats

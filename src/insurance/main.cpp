@@ -1,0 +1,209 @@
+#include "main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "animation_thread.h"
+#include "error.h"
+#include "fonts.h"
+#include "grid_style.h"
+#include "guard.h"
+#include "login.h"
+#include "message_boxes.h"
+#include "payments_summary.h"
+
+namespace mirolet::insurance {
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+
+// Lets the window paint what it has just been told (cursor, texts, the sweep's first frames)
+// before the thread blocks; user input waits, so no second action can start meanwhile.
+void ProcessPendingMessages() {
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
+
+}  // namespace
+
+TfrmMain::TfrmMain(std::shared_ptr<data::ClientLibrary> library)
+    : IBDatabase1(std::move(library)),
+      IBTransaction1(IBDatabase1),
+      IBQuery1(IBDatabase1, IBTransaction1, "IBQuery1") {
+  CreateComponents();
+  BindEvents();
+  DefinePaymentsSummary(IBQuery1);
+  cxGrid1->SetDataSet(&IBQuery1);
+}
+
+TfrmMain::~TfrmMain() {
+  if (frmMain == this) frmMain = nullptr;
+}
+
+void TfrmMain::CreateComponents() {
+  setWindowTitle("Mirolet Health Company Payments Checker");
+  setFont(common::ClassicFont());
+  setGeometry(40, 106, 968, 533);
+
+  File1 = menuBar()->addMenu("File");
+  File1->setObjectName("File1");
+  LogIn1 = File1->addAction("Log In...");
+  LogIn1->setObjectName("LogIn1");
+  Exit1 = File1->addAction("Exit");
+  Exit1->setObjectName("Exit1");
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  Panel1 = new QLabel("Please click File then click Log In.", central);
+  Panel1->setObjectName("Panel1");
+  Panel1->setAlignment(Qt::AlignCenter);
+  Panel1->setFixedHeight(41);
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel1->setFont(common::MappedPixelFont("Arial", 16, true));
+  layout->addWidget(Panel1);
+
+  cxGrid1 = new grid::DataGrid(central);
+  cxGrid1->setObjectName("cxGrid1");
+  cxGrid1->SetEditable(false);
+  cxGrid1->SetStyleSheet(grid::GridTableViewStyleSheetDevExpress());
+  cxGrid1->SetColumns({
+      {"cxGrid1DBTableView1NAME", "NAME", "", 190, grid::ColumnKind::Text},
+      {"cxGrid1DBTableView1NUMTREAT", "NUMTREAT", "", 152, grid::ColumnKind::Number},
+      {"cxGrid1DBTableView1TOTALTREAT", "TOTALTREAT", "", 173, grid::ColumnKind::Money},
+      {"cxGrid1DBTableView1DBColumn1", "PAYCOUNT", "# Payments", 111, grid::ColumnKind::Number},
+      {"cxGrid1DBTableView1TOTALPAY", "TOTALPAY", "", 125, grid::ColumnKind::Money},
+      {"cxGrid1DBTableView1DBColumn2", "IsBalanced", "Balanced", 103, grid::ColumnKind::CheckBox},
+      {"cxGrid1DBTableView1DBColumn3", "Balance", "Balance", 85, grid::ColumnKind::Money},
+  });
+  cxGrid1->SetFooter({
+      {"NUMTREAT", grid::SummaryKind::Count, "Count = 0"},
+      {"TOTALTREAT", grid::SummaryKind::Sum, "Total = £0.00"},
+      {"PAYCOUNT", grid::SummaryKind::Count, "Count = 0"},
+      {"TOTALPAY", grid::SummaryKind::Sum, "Total = £0.00"},
+      {"Balance", grid::SummaryKind::Sum, "Balance = £0.00"},
+  });
+  layout->addWidget(cxGrid1, 1);
+
+  // The status area: the sweep strip and the message strip above the status line.
+  Panel2 = new QFrame(central);
+  Panel2->setObjectName("Panel2");
+  Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel2->setLineWidth(1);
+  Panel2->setFixedHeight(33);
+  auto* statusLayout = new QVBoxLayout(Panel2);
+  statusLayout->setContentsMargins(1, 1, 1, 1);
+  statusLayout->setSpacing(0);
+  auto* strip = new QHBoxLayout();
+  strip->setSpacing(0);
+  Panel3 = new QWidget(Panel2);
+  Panel3->setObjectName("Panel3");
+  Panel3->setFixedSize(310, 12);
+  Panel3->setAutoFillBackground(true);
+  Panel3->setBackgroundRole(QPalette::Button);
+  // The sweep draws on the panel's own window from another thread.
+  Panel3->setAttribute(Qt::WA_NativeWindow);
+  Panel4 = new QLabel(Panel2);
+  Panel4->setObjectName("Panel4");
+  Panel4->setFixedHeight(12);
+  Panel4->setAlignment(Qt::AlignCenter);
+  Panel4->setFont(common::MappedPixelFont("MS Sans Serif", 11, true));
+  strip->addWidget(Panel3);
+  strip->addWidget(Panel4, 1);
+  statusLayout->addLayout(strip);
+  StatusBar1 = new QStatusBar(Panel2);
+  StatusBar1->setObjectName("StatusBar1");
+  StatusBar1->setFixedHeight(19);
+  StatusBar1->setSizeGripEnabled(false);
+  statusLayout->addWidget(StatusBar1);
+  layout->addWidget(Panel2);
+
+  setCentralWidget(central);
+}
+
+void TfrmMain::BindEvents() {
+  connect(LogIn1, &QAction::triggered, this, [this] { common::Guarded([this] { LogIn1Click(); }); });
+  connect(Exit1, &QAction::triggered, this, [this] { close(); });
+  IBDatabase1.AfterConnect = [this] { IBDatabase1AfterConnect(); };
+  IBDatabase1.AfterDisconnect = [this] { IBDatabase1AfterDisconnect(); };
+  IBQuery1.BeforeOpen = [this](data::Query&) { IBQuery1BeforeOpen(); };
+  IBQuery1.AfterOpen = [this](data::Query&) { IBQuery1AfterOpen(); };
+  IBQuery1.AfterClose = [this](data::Query&) { IBQuery1AfterClose(); };
+  IBQuery1.OnCalcFields = [this](data::Query&) { IBQuery1CalcFields(); };
+  cxGrid1->OnError = [](const std::exception& e) {
+    common::ShowDefaultError(QString::fromUtf8(e.what()));
+  };
+}
+
+QString TfrmMain::StatusText() const { return StatusBar1->currentMessage(); }
+
+void TfrmMain::LogIn1Click() {
+  LoginSucceeded = false;
+  {
+    // A fresh dialog for every login, freed when this block ends, however it ends.
+    common::TLog_In dialog(*this);
+    if (dialog.exec() == QDialog::Accepted) {
+      IBQuery1.Close();
+      IBDatabase1.Close();
+      IBDatabase1.SetParam("User_name", Utf8(LoginUser));
+      IBDatabase1.SetParam("password", Utf8(LoginPassword));
+      IBDatabase1.SetDatabaseName(Utf8(LoginDatabase));
+      if (common::GuardedInformation([this] { IBDatabase1.Open(); })) LoginSucceeded = true;
+    }
+  }
+  if (LoginSucceeded && common::AskConfirmation("Retrieve data?")) RetrieveData();
+}
+
+void TfrmMain::IBDatabase1AfterConnect() {
+  StatusBar1->showMessage("Connected to " + LoginDatabase);
+}
+
+void TfrmMain::IBDatabase1AfterDisconnect() {
+  // A dropped connection must not leave the old target on show.
+  StatusBar1->showMessage("Disconnected");
+}
+
+void TfrmMain::RetrieveData() {
+  TAnimationThread sweep(Panel3, Panel3->rect().adjusted(1, 1, -1, -1),
+                         Panel3->palette().color(QPalette::Button), ColorFromNumber(15451300),
+                         25);
+  ProcessPendingMessages();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    IBQuery1.Open();
+  } catch (...) {
+    QApplication::restoreOverrideCursor();
+    sweep.Terminate();
+    Panel4->clear();
+    throw;
+  }
+  QApplication::restoreOverrideCursor();
+  sweep.Terminate();
+}
+
+void TfrmMain::IBQuery1BeforeOpen() {
+  if (!IBTransaction1.InTransaction()) IBTransaction1.StartTransaction();
+  Panel2->show();
+  Panel4->setText("Please wait...");
+  ProcessPendingMessages();
+}
+
+void TfrmMain::IBQuery1AfterOpen() { Panel4->clear(); }
+
+void TfrmMain::IBQuery1AfterClose() {
+  if (IBTransaction1.InTransaction()) IBTransaction1.Commit();
+}
+
+void TfrmMain::IBQuery1CalcFields() { CalculatePaymentsRow(IBQuery1); }
+
+}  // namespace mirolet::insurance
