@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
@@ -81,9 +82,12 @@ class PanelWindow {
   // Puts the frame at (x, y) of the window; false when the window cannot be drawn on this time.
   bool Put(const QImage& frame, int x, int y) {
     if (!Ready()) return false;
+    // The protocol's sizes are 16-bit: a wider strip cannot be put (nor shown) whole.
+    if (frame.width() > UINT16_MAX) return false;
     const int bytesPerLine = static_cast<int>(frame.bytesPerLine());
     // A strip too large for one request goes in bands of whole rows.
-    const std::uint64_t maxRequest = std::uint64_t{xcb_get_maximum_request_length(Connection.get())} * 4;
+    const std::uint64_t maxRequest =
+        std::uint64_t{xcb_get_maximum_request_length(Connection.get())} * 4;
     const std::uint64_t room = maxRequest > sizeof(xcb_put_image_request_t)
                                    ? maxRequest - sizeof(xcb_put_image_request_t)
                                    : 0;
@@ -140,8 +144,8 @@ class PanelWindow {
   bool HoldsRgb32(std::uint8_t depth) const {
     if (depth != 24 && depth != 32) return false;
     const xcb_setup_t* setup = xcb_get_setup(Connection.get());
-    const std::uint8_t hostOrder = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? XCB_IMAGE_ORDER_LSB_FIRST
-                                                                   : XCB_IMAGE_ORDER_MSB_FIRST;
+    const std::uint8_t hostOrder =
+        Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? XCB_IMAGE_ORDER_LSB_FIRST : XCB_IMAGE_ORDER_MSB_FIRST;
     if (setup->image_byte_order != hostOrder) return false;
     xcb_format_iterator_t format = xcb_setup_pixmap_formats_iterator(setup);
     for (; format.rem > 0; xcb_format_next(&format)) {
@@ -252,7 +256,9 @@ TAnimationThread& TAnimationThread::operator=(TAnimationThread&& other) noexcept
   return *this;
 }
 
-TAnimationThread::~TAnimationThread() { Terminate(); }
+TAnimationThread::~TAnimationThread() {
+  Terminate();
+}
 
 void TAnimationThread::Terminate() noexcept {
   if (State) State->Terminated.store(true);

@@ -19,9 +19,9 @@ QColor ColorFromNumber(std::uint32_t number);
 
 // How a worker's run ended, for tests and diagnostics; the program itself never asks.
 struct SweepRunSummary {
-  int Frames = 0;         // passes of the drawing loop
-  int FramesShown = 0;    // frames put on the panel's window
-  bool Stopped = false;   // the loop ended because the stop request was seen (not by an error)
+  int Frames = 0;        // passes of the drawing loop
+  int FramesShown = 0;   // frames put on the panel's window
+  bool Stopped = false;  // the loop ended because the stop request was seen (not by an error)
   bool RepaintRequested = false;  // the panel's window was cleared with exposures at the end
 };
 
@@ -50,9 +50,12 @@ class TAnimationThread {
 
   // A raw number would silently become a QColor read as 0xRRGGBB, the wrong way round:
   // convert colour numbers with ColorFromNumber.
-  template <typename Back, typename Bar>
-    requires(std::integral<Back> || std::integral<Bar>)
+  template <std::integral Back, std::integral Bar>
   TAnimationThread(QWidget*, const QRect&, Back, Bar, int) = delete;
+  template <std::integral Back>
+  TAnimationThread(QWidget*, const QRect&, Back, const QColor&, int) = delete;
+  template <std::integral Bar>
+  TAnimationThread(QWidget*, const QRect&, const QColor&, Bar, int) = delete;
 
   TAnimationThread(TAnimationThread&& other) noexcept = default;
   TAnimationThread& operator=(TAnimationThread&& other) noexcept;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QRect>
+#include <QWidget>
+
 #include <cstdint>
+#include <type_traits>
 
 namespace {
 
@@ -32,5 +36,11 @@ TEST(ColorFromNumber, BlueIsTheHighestByte) {
     EXPECT_EQ(color.alpha(), 255);
   }
 }
+
+// A colour number passed where a QColor is expected would be read as 0xRRGGBB: refused.
+static_assert(!std::is_constructible_v<TAnimationThread, QWidget*, QRect, int, QColor, int>);
+static_assert(!std::is_constructible_v<TAnimationThread, QWidget*, QRect, QColor, int, int>);
+static_assert(!std::is_constructible_v<TAnimationThread, QWidget*, QRect, unsigned, unsigned, int>);
+static_assert(std::is_constructible_v<TAnimationThread, QWidget*, QRect, QColor, QColor, int>);
 
 }  // namespace

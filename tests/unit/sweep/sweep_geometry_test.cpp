@@ -58,19 +58,19 @@ TEST(SweepGeometry, StartsWithTheRightEdgeOneStepBeforeTheLeft) {
 
 TEST(SweepGeometry, DesignSizeStripSweepsToAndFro) {
   ExpectCheckpoints(308, {
-                             {1, 0, 0, 0},       // no bar on the first frame
+                             {1, 0, 0, 0},  // no bar on the first frame
                              {2, 0, 6, 0},
-                             {52, 0, 306, 0},    // right edge one step short of the end
-                             {53, 0, 308, 1},    // 312 clamped: full bar
+                             {52, 0, 306, 0},  // right edge one step short of the end
+                             {53, 0, 308, 1},  // 312 clamped: full bar
                              {54, 6, 308, 1},
                              {104, 306, 308, 1},
                              {105, 308, 308, 2},  // vanished at the right end
                              {106, 302, 308, 2},
                              {156, 2, 308, 2},
-                             {157, 0, 308, 3},    // full bar again
+                             {157, 0, 308, 3},  // full bar again
                              {158, 0, 302, 3},
                              {208, 0, 2, 3},
-                             {209, 0, 0, 0},      // vanished at the left end
+                             {209, 0, 0, 0},  // vanished at the left end
                              {210, 0, 6, 0},
                              {260, 0, 306, 0},
                              {261, 0, 308, 1},
@@ -87,8 +87,8 @@ TEST(SweepGeometry, WidthFiftyStandsOnTheEndForOneFrameBeforeClamping) {
   ExpectCheckpoints(50, {
                             {1, 0, 0, 0},
                             {50, 0, 49, 0},
-                            {51, 0, 50, 0},   // exactly on the end: the test is strict
-                            {52, 0, 50, 1},   // 51 clamped, phase 1 begins
+                            {51, 0, 50, 0},  // exactly on the end: the test is strict
+                            {52, 0, 50, 1},  // 51 clamped, phase 1 begins
                             {101, 49, 50, 1},
                             {102, 50, 50, 2},  // non-strict: equal edges end phase 1
                             {152, 0, 50, 3},
