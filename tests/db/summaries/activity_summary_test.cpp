@@ -11,7 +11,7 @@
 
 using namespace mirolet;
 using data::Query;
-using testing::TestDatabase;
+using mirolet::testing::TestDatabase;
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 using namespace mirolet;
 using data::Query;
-using testing::TestDatabase;
+using mirolet::testing::TestDatabase;
 
 namespace {
 

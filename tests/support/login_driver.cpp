@@ -1,0 +1,23 @@
+#include "login_driver.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "login.h"
+#include "ui_test_support.h"
+
+namespace mirolet::test {
+
+std::shared_ptr<bool> AnswerNextLogin(const LoginInput& input) {
+  return OnNextModal<common::TLog_In>([input](common::TLog_In* dialog) {
+    dialog->ComboBox1->setEditText(input.server);
+    dialog->ComboBox2->setEditText(input.practice);
+    dialog->ComboBox3->setCurrentIndex(0);
+    dialog->Edit1->setText(input.user);
+    dialog->Edit2->setText(input.password);
+    (input.confirm ? dialog->BitBtn1 : dialog->BitBtn2)->click();
+  });
+}
+
+}  // namespace mirolet::test

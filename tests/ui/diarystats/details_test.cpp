@@ -1,0 +1,180 @@
+// The diary details window against the real server: every change written, committed and read
+// again, nothing lost.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "diary_fixture.h"
+#include "diarydetails.h"
+#include "grid_style.h"
+#include "ui_test_support.h"
+
+using namespace mirolet;
+using diarystats::TfrmDiaryDetails;
+using test::AnswerNextMessageBox;
+
+namespace {
+
+const std::vector<std::string> kReadCommitted = {"read_committed", "rec_version", "nowait"};
+
+struct Statement {
+  std::string sql;
+  std::vector<data::Value> values;
+};
+
+class DiaryDetails : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    practice_ = test::MakeDiaryPractice("details");
+    db_ = practice_->Connect();
+    details_ = std::make_unique<TfrmDiaryDetails>(*db_, grid::GridTableViewStyleSheetDevExpress());
+    details_->PatientAccount = 301;
+    details_->PatAppts.OnExecute = [this](const std::string& sql,
+                                          const std::vector<data::Value>& values) {
+      statements_.push_back({sql, values});
+    };
+  }
+  void TearDown() override {
+    details_.reset();
+    db_.reset();
+    practice_.reset();
+  }
+
+  void Show() {
+    details_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(details_.get()));
+  }
+
+  // The row of the list that holds the appointment, or -1.
+  long RowOf(int activityId) {
+    data::Query& q = details_->PatAppts;
+    const data::Field& id = q.FieldByName("ACTIVITYID");
+    for (std::size_t row = 0; row < q.RecordCount(); ++row)
+      if (std::get<std::int64_t>(id.ValueAt(row)) == activityId) return static_cast<long>(row);
+    return -1;
+  }
+
+  std::unique_ptr<mirolet::testing::TestDatabase> practice_;
+  std::unique_ptr<data::Database> db_;
+  std::unique_ptr<TfrmDiaryDetails> details_;
+  std::vector<Statement> statements_;
+};
+
+}  // namespace
+
+TEST_F(DiaryDetails, ShowsTheAccountsAppointmentsPastAndFuture) {
+  Show();
+  EXPECT_EQ(details_->windowTitle(), "Diary Details");
+  EXPECT_EQ(details_->PatAppts.RecordCount(), 4u);
+  EXPECT_TRUE(details_->PatTrans.InTransaction());
+  ASSERT_EQ(statements_.size(), 1u);
+  EXPECT_EQ(statements_[0].values, std::vector<data::Value>{std::int64_t{301}});
+  EXPECT_EQ(details_->CurrentActivityID,
+            details_->PatAppts.FieldByName("ACTIVITYID").AsInteger())
+      << "the first row is current and remembered";
+}
+
+TEST_F(DiaryDetails, APostedEditIsWrittenCommittedAndReadAgainWithTheRowCurrent) {
+  Show();
+  statements_.clear();
+  const long row = RowOf(3);
+  details_->PatAppts.MoveTo(row);
+  details_->PatAppts.Edit();
+  details_->PatAppts.FieldByName("SUBJECT").SetValue(std::string("Review, Caf\xE9 \xA3"));
+  details_->PatAppts.Post();
+  ASSERT_EQ(statements_.size(), 2u) << "one modify, then one new reading";
+  EXPECT_EQ(statements_[0].sql, diarystats::kDiaryModifySql);
+  ASSERT_EQ(statements_[0].values.size(), 5u);
+  EXPECT_EQ(statements_[0].values[3], data::Value(std::string("Review, Caf\xE9 \xA3")));
+  EXPECT_EQ(statements_[0].values[4], data::Value(std::int64_t{3}));
+  EXPECT_EQ(statements_[1].sql, diarystats::kPatApptsSql);
+  EXPECT_EQ(details_->PatAppts.FieldByName("ACTIVITYID").AsInteger(), 3);
+  EXPECT_EQ(details_->CurrentActivityID, 3);
+  EXPECT_EQ(test::StoredSubject(*practice_, 3), "Review, Caf\xE9 \xA3") << "committed, byte for byte";
+}
+
+TEST_F(DiaryDetails, ADeleteIsCommittedAtOnceAndTheFirstRowIsCurrent) {
+  Show();
+  details_->PatAppts.MoveTo(RowOf(2));
+  details_->PatAppts.Delete();
+  EXPECT_EQ(test::StoredSubject(*practice_, 2), "(gone)");
+  EXPECT_EQ(details_->PatAppts.RecordCount(), 3u);
+  EXPECT_EQ(details_->PatAppts.RecNo(), 0);
+  EXPECT_EQ(details_->CurrentActivityID, details_->PatAppts.FieldByName("ACTIVITYID").AsInteger());
+}
+
+TEST_F(DiaryDetails, ALockConflictFailsAtOnceAndKeepsTheTypedValues) {
+  Show();
+  auto other = practice_->Connect();
+  data::Transaction holding(*other, kReadCommitted, false);
+  holding.StartTransaction();
+  data::Query hold(*other, holding, "Other");
+  hold.SetSQL("update DIARYTWO set SUBJECT = 'held' where ACTIVITYID = 1");
+  hold.ExecSQL();
+
+  details_->PatAppts.MoveTo(RowOf(1));
+  details_->PatAppts.Edit();
+  details_->PatAppts.FieldByName("SUBJECT").SetValue(std::string("typed"));
+  try {
+    details_->PatAppts.Post();
+    FAIL() << "the post must be refused";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("update conflicts with concurrent update"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(details_->PatAppts.State(), data::DataSetState::Edit);
+  EXPECT_EQ(details_->PatAppts.FieldByName("SUBJECT").AsString(), "typed");
+  holding.Commit();
+  details_->PatAppts.Post();
+  EXPECT_EQ(test::StoredSubject(*practice_, 1), "typed");
+}
+
+TEST_F(DiaryDetails, ClosingWithATypedUnpostedChangeSavesIt) {
+  Show();
+  details_->PatAppts.MoveTo(RowOf(4));
+  details_->PatAppts.Edit();
+  details_->PatAppts.FieldByName("SUBJECT").SetValue(std::string("Moved to Friday"));
+  details_->close();
+  EXPECT_FALSE(details_->isVisible());
+  EXPECT_FALSE(details_->PatTrans.InTransaction());
+  EXPECT_EQ(test::StoredSubject(*practice_, 4), "Moved to Friday");
+}
+
+TEST_F(DiaryDetails, AClosingPostThatFailsKeepsTheWindowOpenAndTheEdit) {
+  Show();
+  auto other = practice_->Connect();
+  data::Transaction holding(*other, kReadCommitted, false);
+  holding.StartTransaction();
+  data::Query hold(*other, holding, "Other");
+  hold.SetSQL("update DIARYTWO set SUBJECT = 'held' where ACTIVITYID = 4");
+  hold.ExecSQL();
+  details_->PatAppts.MoveTo(RowOf(4));
+  details_->PatAppts.Edit();
+  details_->PatAppts.FieldByName("SUBJECT").SetValue(std::string("mine"));
+  auto error = AnswerNextMessageBox("OK");
+  details_->close();
+  ASSERT_TRUE(error->has_value());
+  EXPECT_TRUE((*error)->text.contains("update conflicts")) << (*error)->text.toStdString();
+  EXPECT_TRUE(details_->isVisible());
+  EXPECT_EQ(details_->PatAppts.State(), data::DataSetState::Edit);
+  EXPECT_EQ(details_->PatAppts.FieldByName("SUBJECT").AsString(), "mine");
+  holding.Rollback();
+  details_->close();
+  EXPECT_FALSE(details_->isVisible());
+  EXPECT_EQ(test::StoredSubject(*practice_, 4), "mine");
+}
+
+TEST(DiaryDetailsDisconnected, ShowsTheOpenErrorInAnInformationBox) {
+  data::Database db;
+  TfrmDiaryDetails details(db, grid::GridTableViewStyleSheetDevExpress());
+  auto box = AnswerNextMessageBox("OK");
+  details.show();
+  ASSERT_TRUE(test::WaitUntil([&] { return box->has_value(); }));
+  EXPECT_EQ((*box)->title, "Information");
+  EXPECT_EQ((*box)->text, "Cannot perform operation -- DB is not open");
+  EXPECT_EQ(details.PatAppts.RecordCount(), 0u);
+  EXPECT_EQ(details.CurrentActivityID, 0);
+  details.close();
+  EXPECT_FALSE(details.isVisible()) << "closing commits nothing and closes";
+}

@@ -1,0 +1,162 @@
+// The diary statistics main window, driven as a user would, against the real server.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QTableView>
+#include <QTest>
+
+#include "diary_fixture.h"
+#include "diarydetails.h"
+#include "login_driver.h"
+#include "main.h"
+#include "ui_test_support.h"
+
+using namespace mirolet;
+using diarystats::TfrmMain;
+using test::AnswerNextLogin;
+using test::AnswerNextMessageBox;
+
+namespace {
+
+class DiaryWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { practice_ = test::MakeDiaryPractice("diary-ui").release(); }
+  static void TearDownTestSuite() { delete practice_; }
+
+  void SetUp() override {
+    window_ = std::make_unique<TfrmMain>();
+    diarystats::frmMain = window_.get();
+    window_->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  }
+  void TearDown() override {
+    window_->IBDatabase1.SetConnected(false);
+    window_.reset();
+  }
+
+  test::LoginInput Login(const mirolet::testing::TestDatabase& db) const {
+    test::LoginInput input;
+    input.practice = QString::fromStdString(db.Path());
+    return input;
+  }
+
+  void LogIn(const test::LoginInput& input) {
+    auto answered = AnswerNextLogin(input);
+    window_->LogIn1->trigger();
+    EXPECT_TRUE(*answered);
+  }
+
+  int Rows() const { return window_->cxGrid1->RowCountShown(); }
+  int Appointments(int account) {
+    data::Query& q = window_->IBQuery1;
+    if (!q.Locate("ACCOUNT", account)) return -1;
+    return q.FieldByName("NUMAPPT").AsInteger();
+  }
+
+  static mirolet::testing::TestDatabase* practice_;
+  std::unique_ptr<TfrmMain> window_;
+};
+testing::TestDatabase* DiaryWindow::practice_ = nullptr;
+
+}  // namespace
+
+TEST_F(DiaryWindow, StartsMaximisedDisconnectedAndBlank) {
+  EXPECT_EQ(window_->windowTitle(), "Mirolet Diary Statistics");
+  EXPECT_TRUE(window_->isMaximized());
+  EXPECT_EQ(window_->StatusText(), "");
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_FALSE(window_->IBDatabase1.Connected());
+  EXPECT_FALSE(window_->IBTransaction1.InTransaction());
+  EXPECT_EQ(window_->LogIn1->text(), "Log In..");
+}
+
+TEST_F(DiaryWindow, LoginShowsTheSummaryAndCancelKeepsIt) {
+  LogIn(Login(*practice_));
+  EXPECT_EQ(window_->StatusText(),
+            "Connected to localhost:" + QString::fromStdString(practice_->Path()));
+  EXPECT_EQ(Rows(), 2);
+  EXPECT_EQ(Appointments(301), 3) << "the future appointment is not counted";
+  EXPECT_EQ(Appointments(302), 1) << "today's counts";
+  EXPECT_TRUE(window_->IBTransaction1.InTransaction());
+
+  auto cancelled = Login(*practice_);
+  cancelled.confirm = false;
+  LogIn(cancelled);
+  EXPECT_EQ(Rows(), 2);
+  EXPECT_TRUE(window_->StatusText().startsWith("Connected to"));
+}
+
+TEST_F(DiaryWindow, AFailedAttachWhileShowingLeavesItDropped) {
+  LogIn(Login(*practice_));
+  auto wrong = Login(*practice_);
+  wrong.practice = "/var/lib/mirolet/test/no-such-practice.fdb";
+  auto box = AnswerNextMessageBox("OK");
+  LogIn(wrong);
+  ASSERT_TRUE(box->has_value());
+  EXPECT_EQ((*box)->title, "Information");
+  EXPECT_TRUE((*box)->text.contains("no-such-practice.fdb")) << (*box)->text.toStdString();
+  EXPECT_EQ(window_->StatusText(), "Disconnected");
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_FALSE(window_->IBDatabase1.Connected());
+}
+
+TEST_F(DiaryWindow, ASummaryThatFailsAfterAttachIsLostButStaysConnected) {
+  mirolet::testing::TestDatabase bare("diary-bare");
+  auto box = AnswerNextMessageBox("OK");
+  LogIn(Login(bare));
+  ASSERT_TRUE(box->has_value());
+  EXPECT_EQ((*box)->title, "Information");
+  EXPECT_TRUE((*box)->text.contains("DIARYTWO")) << (*box)->text.toStdString();
+  EXPECT_TRUE(window_->IBDatabase1.Connected());
+  EXPECT_TRUE(window_->StatusText().startsWith("Connected to"));
+  EXPECT_TRUE(window_->IBTransaction1.InTransaction()) << "summary lost: transaction active";
+  EXPECT_EQ(Rows(), 0);
+  window_->IBDatabase1.SetConnected(false);
+}
+
+TEST_F(DiaryWindow, ExitAndTheCloseBoxAskTheSameQuestion) {
+  LogIn(Login(*practice_));
+  for (auto close : {std::function<void()>([&] { window_->Exit1->trigger(); }),
+                     std::function<void()>([&] { window_->close(); })}) {
+    auto refused = AnswerNextMessageBox("No");
+    close();
+    ASSERT_TRUE(refused->has_value());
+    EXPECT_EQ((*refused)->title, "Confirm");
+    EXPECT_EQ((*refused)->text, "Close this program?");
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(Rows(), 2);
+  }
+  auto confirmed = AnswerNextMessageBox("Yes");
+  window_->close();
+  ASSERT_TRUE(confirmed->has_value());
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_FALSE(window_->IBDatabase1.Connected());
+  EXPECT_EQ(window_->StatusText(), "Disconnected");
+}
+
+TEST_F(DiaryWindow, DoubleClickEditsAPatientsDiaryAndTheSummaryFollows) {
+  auto practice = test::MakeDiaryPractice("diary-dblclick");
+  LogIn(Login(*practice));
+  ASSERT_EQ(Appointments(301), 3);
+  QTableView* view = window_->cxGrid1->View();
+  int rowOf301 = -1;
+  for (int r = 0; r < view->model()->rowCount(); ++r)
+    if (view->model()->index(r, 0).data().toString() == "301") rowOf301 = r;
+  ASSERT_GE(rowOf301, 0);
+  std::int32_t shownAccount = 0;
+  auto details = test::OnNextModal<diarystats::TfrmDiaryDetails>(
+      [&](diarystats::TfrmDiaryDetails* form) {
+        shownAccount = form->PatientAccount;
+        // Delete the oldest appointment, then close.
+        form->PatAppts.Locate("ACTIVITYID", 1);
+        form->PatAppts.Delete();
+        form->close();
+      });
+  const QRect cell = view->visualRect(view->model()->index(rowOf301, 1));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+  ASSERT_TRUE(test::WaitUntil([&] { return *details; }));
+  EXPECT_EQ(shownAccount, 301);
+  EXPECT_EQ(Appointments(301), 2) << "the summary was read again";
+  window_->IBDatabase1.SetConnected(false);
+}

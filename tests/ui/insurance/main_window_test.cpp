@@ -1,0 +1,210 @@
+// The payments checker's main window, driven as a user would, against the real server.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTableView>
+
+#include "login_driver.h"
+#include "main.h"
+#include "schema.h"
+#include "test_database.h"
+#include "ui_test_support.h"
+
+using namespace mirolet;
+using insurance::TfrmMain;
+using test::AnswerNextLogin;
+using test::AnswerNextMessageBox;
+
+namespace {
+
+class PaymentsWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    practice_ = new mirolet::testing::TestDatabase("insurance-ui");
+    practice::CreatePracticeSchema(practice_->Admin());
+    for (const char* sql : {
+             "insert into HEALTHCO (COMNUMBER, NAME) values (1, 'Alpha Health')",
+             "insert into HEALTHCO (COMNUMBER, NAME) values (2, 'Beta Care')",
+             "insert into PATPER (ACCNUMBER, COMNUMBER) values (10, 1)",
+             "insert into PATPER (ACCNUMBER, COMNUMBER) values (11, 2)",
+             "insert into PATTREAT (TREATID, ACCNUMBER, CHARGE, INVNUMBER) values (1, 10, 40, 100)",
+             "insert into PAYMENT (PAYMENTID, ACCNUMBER, PAYAMOUNT, INVNUMBER) values (1, 10, 40.00, 100)",
+             "insert into PATTREAT (TREATID, ACCNUMBER, CHARGE, INVNUMBER) values (2, 11, 25, 200)",
+             "insert into PAYMENT (PAYMENTID, ACCNUMBER, PAYAMOUNT, INVNUMBER) values (2, 11, 12.50, 200)",
+         })
+      practice_->Execute(sql);
+  }
+  static void TearDownTestSuite() { delete practice_; }
+
+  void SetUp() override {
+    window_ = std::make_unique<TfrmMain>();
+    insurance::frmMain = window_.get();
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  }
+  void TearDown() override { window_.reset(); }
+
+  test::LoginInput Login() const {
+    test::LoginInput input;
+    input.practice = QString::fromStdString(practice_->Path());
+    return input;
+  }
+
+  // File, "Log In...", the dialog answered, then "Retrieve data?" answered (when asked).
+  std::shared_ptr<std::optional<test::MessageBoxSeen>> LogIn(const test::LoginInput& input,
+                                                             const QString& retrieve) {
+    auto answered = AnswerNextLogin(input);
+    auto box = AnswerNextMessageBox(retrieve);
+    window_->LogIn1->trigger();
+    EXPECT_TRUE(*answered);
+    return box;
+  }
+
+  int Rows() const { return window_->cxGrid1->RowCountShown(); }
+  QString Cell(int row, int column) const {
+    auto* model = window_->cxGrid1->View()->model();
+    return model->index(row, column).data().toString();
+  }
+
+  static mirolet::testing::TestDatabase* practice_;
+  std::unique_ptr<TfrmMain> window_;
+};
+testing::TestDatabase* PaymentsWindow::practice_ = nullptr;
+
+}  // namespace
+
+TEST_F(PaymentsWindow, StartsEmptyAndDisconnected) {
+  EXPECT_EQ(window_->windowTitle(), "Mirolet Health Company Payments Checker");
+  EXPECT_EQ(window_->Panel1->text(), "Please click File then click Log In.");
+  EXPECT_EQ(window_->StatusText(), "");
+  EXPECT_EQ(window_->Panel4->text(), "");
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_FALSE(window_->IBDatabase1.Connected());
+  EXPECT_EQ(window_->cxGrid1->FooterText("NUMTREAT"), "Count = 0");
+  EXPECT_EQ(window_->cxGrid1->FooterText("TOTALTREAT"), "");
+  EXPECT_EQ(window_->Panel3->size(), QSize(310, 12));
+}
+
+TEST_F(PaymentsWindow, LoginAnsweredYesShowsTheSummaryAndFooter) {
+  auto box = LogIn(Login(), "Yes");
+  ASSERT_TRUE(box->has_value());
+  EXPECT_EQ((*box)->title, "Confirm");
+  EXPECT_EQ((*box)->text, "Retrieve data?");
+  EXPECT_EQ(window_->StatusText(),
+            "Connected to localhost:" + QString::fromStdString(practice_->Path()));
+  ASSERT_EQ(Rows(), 2);
+  EXPECT_EQ(window_->Panel4->text(), "") << "Please wait... is cleared after the open";
+  EXPECT_EQ(window_->cxGrid1->FooterText("NUMTREAT"), "Count = 2");
+  EXPECT_EQ(window_->cxGrid1->FooterText("PAYCOUNT"), "Count = 2");
+  EXPECT_EQ(window_->cxGrid1->FooterText("TOTALPAY").right(5), "52.50");
+  EXPECT_TRUE(window_->cxGrid1->FooterText("Balance").startsWith("-Balance = £"));
+  EXPECT_TRUE(window_->IBTransaction1.InTransaction()) << "the summary's transaction is active";
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor is gone";
+}
+
+TEST_F(PaymentsWindow, LoginAnsweredNoLeavesTheGridEmptyAndConnected) {
+  LogIn(Login(), "Yes");
+  ASSERT_EQ(Rows(), 2);
+  // A second login while the summary is shown: the summary goes, its transaction commits.
+  LogIn(Login(), "No");
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_TRUE(window_->IBDatabase1.Connected());
+  EXPECT_FALSE(window_->IBTransaction1.InTransaction());
+  EXPECT_TRUE(window_->StatusText().startsWith("Connected to localhost:"));
+}
+
+TEST_F(PaymentsWindow, CancelKeepsTheSummaryAndAsksNothing) {
+  LogIn(Login(), "Yes");
+  auto login = Login();
+  login.confirm = false;
+  auto answered = AnswerNextLogin(login);
+  window_->LogIn1->trigger();
+  EXPECT_TRUE(*answered);
+  EXPECT_EQ(Rows(), 2);
+  EXPECT_TRUE(window_->IBDatabase1.Connected());
+  EXPECT_EQ(test::ActiveModal(), nullptr);
+}
+
+TEST_F(PaymentsWindow, RefusedLoginsShowTheClientsTextAndDropTheOldConnection) {
+  LogIn(Login(), "Yes");
+  struct Case {
+    QString password;
+    const char* expected;
+  } cases[] = {
+      {"wrong", "Your user name and password are not defined"},
+      {"", "Your user name and password are not defined"},  // no password item at all
+  };
+  for (const Case& c : cases) {
+    auto login = Login();
+    login.password = c.password;
+    auto box = LogIn(login, "OK");
+    ASSERT_TRUE(box->has_value());
+    EXPECT_EQ((*box)->title, "Information");
+    EXPECT_TRUE((*box)->text.contains(c.expected)) << (*box)->text.toStdString();
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_FALSE(window_->IBDatabase1.Connected());
+    EXPECT_EQ(window_->StatusText(), "Disconnected");
+    EXPECT_FALSE(window_->IBDatabase1.Params().Contains("password") && c.password.isEmpty());
+  }
+}
+
+TEST_F(PaymentsWindow, AFailedOpenGoesToTheErrorDisplayAndClearsTheMessageStrip) {
+  // A database without the practice's tables: the connect works, the summary cannot run.
+  mirolet::testing::TestDatabase bare("insurance-bare");
+  auto login = Login();
+  login.practice = QString::fromStdString(bare.Path());
+  auto answered = AnswerNextLogin(login);
+  auto retrieve = AnswerNextMessageBox("Yes");
+  auto error = AnswerNextMessageBox("OK");
+  window_->LogIn1->trigger();
+  ASSERT_TRUE(*answered);
+  ASSERT_TRUE(error->has_value());
+  EXPECT_EQ((*error)->title, "insurance_ui_tests") << "the program's title";
+  EXPECT_EQ((*error)->icon, QMessageBox::Critical);
+  EXPECT_TRUE((*error)->text.contains("PATPER")) << (*error)->text.toStdString();
+  EXPECT_EQ(window_->Panel4->text(), "");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(window_->IBDatabase1.Connected());
+  EXPECT_EQ(Rows(), 0);
+  window_->IBDatabase1.Close();
+}
+
+TEST(PaymentsProgram, StartUpCreatesTheSettingsKeyAndAMissingLibraryEndsWithCode1) {
+  const QString config = QDir::tempPath() + "/mirolet-insurance-startup";
+  QDir(config).removeRecursively();
+  QProcess program;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_CONFIG_HOME", config);
+  program.setProcessEnvironment(env);
+  program.start(MIROLET_INSURANCE_EXE, {});
+  ASSERT_TRUE(program.waitForStarted());
+  const QString key = config + "/mirolet/HKEY_CURRENT_USER/SOFTWARE/MIROLET/CURRENT.ini";
+  EXPECT_TRUE(test::WaitUntil([&] { return QFile::exists(key); }))
+      << "the key exists as soon as the main window is up";
+  program.kill();
+  program.waitForFinished();
+
+  // Without the client library the program shows "Application Error" and ends with code 1.
+  QProcess missing;
+  env.insert("MIROLET_CLIENT_LIBRARY", "libfbclient-missing.so.2");
+  missing.setProcessEnvironment(env);
+  missing.start(MIROLET_INSURANCE_EXE, {});
+  ASSERT_TRUE(missing.waitForStarted());
+  // Answer the box from outside, as a user would: find its window and press Enter.
+  bool answered = test::WaitUntil([&] {
+    QProcess xdotool;
+    xdotool.start("xdotool", {"search", "--sync", "--onlyvisible", "--name", "Application Error",
+                              "key", "Return"});
+    xdotool.waitForFinished(5000);
+    return xdotool.exitCode() == 0;
+  });
+  EXPECT_TRUE(answered);
+  ASSERT_TRUE(missing.waitForFinished(20000));
+  EXPECT_EQ(missing.exitCode(), 1);
+  QDir(config).removeRecursively();
+}
