@@ -1,0 +1,130 @@
+// mkpractice as a user runs it, and the database it makes as the client tools see it.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "database.h"
+#include "error.h"
+#include "test_database.h"
+
+namespace mirolet::practice {
+namespace {
+
+struct Outcome {
+  int exitCode = -1;
+  std::string output;  // standard output and error together
+};
+
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+Outcome Shell(const std::string& command) {
+  Outcome outcome;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return outcome;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.output.append(buffer, n);
+  const int status = pclose(pipe);
+  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return outcome;
+}
+
+Outcome Mkpractice(const std::vector<std::string>& args) {
+  std::string command = Quoted(MKPRACTICE_PROGRAM);
+  for (const std::string& arg : args) command += " " + Quoted(arg);
+  return Shell(command);
+}
+
+// isql-fb with the DEMO login, the statements on its standard input.
+Outcome Isql(const std::string& target, const std::string& statements) {
+  return Shell("printf '%s\\n' " + Quoted(statements) + " | isql-fb -q -user DEMO -password demo " +
+               Quoted(target));
+}
+
+class PracticeTool : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    // Dropped through the server: the file belongs to the firebird user.
+    try {
+      data::Database db;
+      db.SetDatabaseName(target_);
+      db.SetParam("user_name", "DEMO");
+      db.SetParam("password", "demo");
+      db.Open();
+      db.DropDatabase();
+    } catch (const data::Error&) {
+      // Never made.
+    }
+  }
+
+  const std::string path_ =
+      testing::TestDatabaseDir() + "/mkpractice-" + std::to_string(getpid()) + ".fdb";
+  const std::string target_ = "localhost:" + path_;
+};
+
+TEST_F(PracticeTool, CreatesRefusesToOverwriteAndReplacesWithForce) {
+  Outcome made = Mkpractice({"--path", path_, "--patients", "40", "--seed", "3"});
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  EXPECT_NE(made.output.find(" 40 PATPER"), std::string::npos) << made.output;
+
+  const Outcome refused = Mkpractice({"--path", path_, "--patients", "20"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.output.find("already exists; use --force"), std::string::npos)
+      << refused.output;
+
+  made = Mkpractice({"--path", path_, "--patients", "20", "--force"});
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  EXPECT_NE(made.output.find(" 20 PATPER"), std::string::npos) << made.output;
+
+  // The client tools read it with the ordinary login.
+  const Outcome isql = Isql(target_,
+                            "select count(*) as PATIENTS from patper;\n"
+                            "select count(*) as HOUSE from diarytwo where account = 0;");
+  ASSERT_EQ(isql.exitCode, 0) << isql.output;
+  EXPECT_TRUE(std::regex_search(isql.output, std::regex("PATIENTS\\s+=+\\s+20\\b"))) << isql.output;
+  EXPECT_TRUE(std::regex_search(isql.output, std::regex("HOUSE\\s+=+\\s+[1-9]"))) << isql.output;
+}
+
+TEST_F(PracticeTool, ServerRefusalIsReportedAndLeavesNothing) {
+  const Outcome outcome =
+      Mkpractice({"--path", path_, "--patients", "5", "--password", "not-the-password"});
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_NE(outcome.output.find("mkpractice: "), std::string::npos);
+  EXPECT_NE(outcome.output.find("password"), std::string::npos) << outcome.output;
+  EXPECT_NE(Isql(target_, "select 1 from rdb$database;").exitCode, 0);
+}
+
+TEST_F(PracticeTool, BadArgumentsAreRefusedWithUsage) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{}, "--path is missing"},
+      {{"--path", "relative.fdb", "--patients", "5"}, "must be an absolute path"},
+      {{"--path", "/var/lib/mirolet/test/x.fdb"}, "--patients is missing"},
+      {{"--path", "/x.fdb", "--patients", "ten"}, "needs a whole number"},
+      {{"--path", "/x.fdb", "--patients", "-5"}, "needs a whole number"},
+      {{"--path", "/x.fdb", "--patients", "5", "--seed"}, "--seed needs a value"},
+      {{"--path", "/x.fdb", "--patients", "5", "--colour", "red"}, "unknown argument"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Outcome outcome = Mkpractice(c.args);
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_NE(outcome.output.find(c.message), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find("usage: mkpractice"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace mirolet::practice

@@ -1,0 +1,31 @@
+#pragma once
+// The command line of mkpractice.
+
+#include <string>
+#include <vector>
+
+namespace mirolet::practice {
+
+struct CommandLine {
+  std::string path;  // the database file, as the server sees it
+  int patients = -1;
+  unsigned seed = 1;
+  std::string user = "DEMO";
+  std::string password = "demo";
+  std::string server = "localhost";
+  bool force = false;
+  bool help = false;
+};
+
+inline constexpr const char* kUsage =
+    "usage: mkpractice --path /abs/file.fdb --patients N [--seed S] [--user DEMO]\n"
+    "                  [--password demo] [--server localhost] [--force]\n"
+    "Creates a practice database through the Firebird server <server>:<path> and fills it\n"
+    "with N made-up patients; the same seed on the same day gives the same data (the diary\n"
+    "lies around today). The server must be able to write the file's folder. An existing\n"
+    "file is replaced only with --force.\n";
+
+// Throws std::invalid_argument with a message for the user.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+}  // namespace mirolet::practice

@@ -1,0 +1,45 @@
+#pragma once
+// Fills a practice database (made by CreatePracticeSchema) with a made-up practice of any
+// size. The same options give the same rows, on any machine.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "database.h"
+#include "value.h"
+
+namespace mirolet::practice {
+
+struct PracticeOptions {
+  int patients = 2000;
+  unsigned seed = 1;
+  // The day the practice is seen from: diary entries lie before, on and after it. Empty:
+  // today's local date (the server's current_date on this machine).
+  std::optional<data::Date> today;
+  // Told the number of patients written so far, now and then during a long fill.
+  std::function<void(int patients)> progress;
+};
+
+struct PracticeCounts {
+  std::int64_t companies = 0;
+  std::int64_t patients = 0;
+  std::int64_t treatments = 0;
+  std::int64_t payments = 0;
+  std::int64_t invoices = 0;
+  std::int64_t diaryEntries = 0;
+};
+
+// Inserts the practice through prepared, batched statements and commits every few thousand
+// rows. Rows per patient on average: ten treatments, eight payments, five invoices, ten
+// diary entries. Besides the common case the practice always holds patients without a
+// company and with a company number HEALTHCO lacks, diary entries in the past, today and the
+// future, entries with account 0, a null account or no start date, entries of an account
+// without a PATPER row, payments that match no treatment's invoice number or differ from the
+// charge, and Windows-1252 text (é is byte 0xE9, £ is 0xA3).
+PracticeCounts FillPractice(data::Database& db, const PracticeOptions& options);
+
+// Today's date in the local time zone.
+data::Date LocalToday();
+
+}  // namespace mirolet::practice
