@@ -127,8 +127,8 @@ class PracticeWriter {
     static const char kLetters[] = "ABDEFGHJLNPQRSTUWXYZ";
     auto letter = [&] { return kLetters[random_.Below(static_cast<int>(sizeof kLetters) - 1)]; };
     std::string code;
-    // One draw a statement: the order in which operands of + are worked out is up to the compiler,
-    // and the same seed must give the same text everywhere.
+    // One draw a statement: the compiler chooses the order in which operands of + are
+    // worked out, and the same seed must give the same text everywhere.
     code += letter();
     code += letter();
     code += std::to_string(random_.Between(1, 29));
