@@ -1,0 +1,22 @@
+#pragma once
+// How a value reads in a cell of each column kind. Text fields hold Windows-1252 bytes; money
+// uses the system's currency format; a check box reads "Yes" or "No" wherever its state is
+// written as text (copy, filter list, tooltips).
+
+#include <QDate>
+#include <QString>
+
+#include "grid_types.h"
+#include "value.h"
+
+namespace mirolet::grid {
+
+QString CellText(const data::Value& value, ColumnKind kind);
+
+// A check box is ticked for true (and for a non-zero number); empty is clear.
+bool IsTicked(const data::Value& value);
+
+QDate ToQDate(data::Date date);
+data::Date FromQDate(const QDate& date);
+
+}  // namespace mirolet::grid

@@ -1,0 +1,639 @@
+#include "data_grid.h"
+
+#include <QClipboard>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <set>
+
+#include "clipboard_text.h"
+#include "filter_bar.h"
+#include "filter_header.h"
+#include "filter_popup.h"
+#include "footer_bar.h"
+#include "footer_format.h"
+#include "grid_delegate.h"
+#include "grid_proxy.h"
+#include "grid_view.h"
+#include "query.h"
+#include "query_model.h"
+#include "summary.h"
+
+namespace mirolet::grid {
+
+namespace {
+
+// Sets a flag for the life of a scope and gives back its old value after.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = old_; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+  bool old_;
+};
+
+Qt::Alignment AlignmentOf(ColumnKind kind) {
+  return kind == ColumnKind::Number || kind == ColumnKind::Money ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+}  // namespace
+
+DataGrid::DataGrid(QWidget* parent)
+    : QWidget(parent),
+      model_(new QueryTableModel(this)),
+      proxy_(new GridProxy(model_, this)),
+      frame_(new QFrame(this)),
+      view_(new GridTableView(frame_)),
+      header_(new FilterHeaderView(view_)),
+      selection_(nullptr),
+      delegate_(nullptr),
+      footer_(nullptr),
+      filterBar_(new FilterBar(frame_)),
+      navigator_(new NavigatorBar(frame_)),
+      scroll_(new QScrollBar(Qt::Horizontal, frame_)) {
+  view_->setHorizontalHeader(header_);
+  view_->setModel(proxy_);
+  QItemSelectionModel* standard = view_->selectionModel();
+  selection_ = new RowSelectionModel(proxy_, view_);
+  view_->setSelectionModel(selection_);
+  delete standard;
+  delegate_ = new GridDelegate(view_, proxy_, model_);
+  view_->setItemDelegate(delegate_);
+  view_->setFrameStyle(QFrame::NoFrame);
+  view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  header_->setSortIndicator(-1, Qt::AscendingOrder);
+  view_->setSortingEnabled(true);
+  footer_ = new FooterBar(view_, frame_);
+  footer_->hide();
+  navigator_->hide();
+  scroll_->hide();
+  scroll_->setFocusPolicy(Qt::NoFocus);
+  setFocusProxy(view_);
+
+  // Rows, footer, filter bar, then the navigator beside the sideways scroll bar.
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(frame_);
+  frame_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  auto* inner = new QVBoxLayout(frame_);
+  inner->setContentsMargins(frame_->frameWidth(), frame_->frameWidth(), frame_->frameWidth(),
+                            frame_->frameWidth());
+  inner->setSpacing(0);
+  inner->addWidget(view_, 1);
+  inner->addWidget(footer_);
+  inner->addWidget(filterBar_);
+  auto* bottom = new QHBoxLayout;
+  bottom->setContentsMargins(0, 0, 0, 0);
+  bottom->setSpacing(0);
+  bottom->addWidget(navigator_, 0, Qt::AlignLeft);
+  bottom->addWidget(scroll_, 1);
+  inner->addLayout(bottom);
+
+  model_->OnError = [this](const std::exception&) { ReportLater(std::current_exception()); };
+  connect(model_, &QueryTableModel::QueryReset, this, &DataGrid::QueryReset);
+  connect(model_, &QueryTableModel::QueryCurrentChanged, this, [this] {
+    if (!movingQuery_) SyncViewToQuery();
+    UpdateNavigator();
+  });
+  connect(model_, &QueryTableModel::QueryStateChanged, this, &DataGrid::UpdateNavigator);
+
+  // The footer covers the rows shown: it follows every change of them.
+  connect(proxy_, &QAbstractItemModel::modelReset, this, &DataGrid::RecomputeFooter);
+  connect(proxy_, &QAbstractItemModel::layoutChanged, this, &DataGrid::RecomputeFooter);
+  connect(proxy_, &QAbstractItemModel::rowsInserted, this, &DataGrid::RecomputeFooter);
+  connect(proxy_, &QAbstractItemModel::rowsRemoved, this, &DataGrid::RecomputeFooter);
+  connect(proxy_, &QAbstractItemModel::dataChanged, this, &DataGrid::RecomputeFooter);
+  connect(proxy_, &QAbstractItemModel::layoutChanged, this, &DataGrid::UpdateNavigator);
+  connect(proxy_, &GridProxy::FiltersChanged, this, &DataGrid::AfterFilterChanged);
+
+  selection_->BeforeRowChange = [this](const QModelIndex& to) { return BeforeRowChange(to); };
+  connect(selection_, &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) { ViewCurrentRowChanged(current); });
+
+  header_->IsFiltered = [this](int column) { return proxy_->ColumnFilter(column).has_value(); };
+  connect(header_, &FilterHeaderView::FilterButtonClicked, this,
+          [this](int column) { ShowFilterPopup(column); });
+  connect(header_, &QHeaderView::sortIndicatorChanged, this, [this] {
+    const int row = ShownQueryRow();
+    if (row >= 0) view_->scrollTo(proxy_->index(row, CurrentColumn()));
+    UpdateNavigator();
+  });
+
+  // Typing into a cell puts its row in editing at once, as the post and cancel buttons show.
+  connect(delegate_, &GridDelegate::EditorModified, this, [this] {
+    data::Query* query = model_->Query();
+    if (query != nullptr && query->Active() && query->State() == data::DataSetState::Browse) {
+      try {
+        query->Edit();
+      } catch (const std::exception&) {
+        ReportLater(std::current_exception());
+      }
+    }
+  });
+  connect(view_, &GridTableView::CopyRequested, this, &DataGrid::CopySelectedRows);
+  connect(view_, &GridTableView::DeleteRequested, this, &DataGrid::DeleteAsked);
+  connect(view_, &GridTableView::CancelRequested, this, &DataGrid::CancelAsked);
+  connect(view_, &GridTableView::LeftDoubleClicked, this, &DataGrid::DoubleClicked);
+  connect(navigator_, &NavigatorBar::Clicked, this, &DataGrid::NavigatorClicked);
+  connect(filterBar_, &FilterBar::ClearRequested, this, &DataGrid::ClearFilters);
+
+  // The view's own sideways scroll bar would sit above the footer: ours sits below it.
+  QScrollBar* inside = view_->horizontalScrollBar();
+  connect(inside, &QScrollBar::rangeChanged, this, &DataGrid::UpdateScrollBar);
+  connect(inside, &QScrollBar::valueChanged, scroll_, &QScrollBar::setValue);
+  connect(scroll_, &QScrollBar::valueChanged, inside, &QScrollBar::setValue);
+  connect(header_, &QHeaderView::geometriesChanged, this, &DataGrid::UpdateScrollBar);
+  connect(header_, &QHeaderView::sectionResized, this, &DataGrid::UpdateScrollBar);
+
+  SetStyleSheet(GridStyleSheet{});
+  UpdateNavigator();
+}
+
+DataGrid::~DataGrid() {
+  // The parts go after this body: nothing they do while going may reach this grid, half
+  // destroyed by then, or the query, which may be gone already (see SetDataSet).
+  selection_->BeforeRowChange = nullptr;
+  model_->OnError = nullptr;
+  header_->IsFiltered = nullptr;
+  const std::initializer_list<QObject*> parts = {
+      model_,     proxy_,     selection_,
+      header_,    view_,      delegate_,
+      navigator_, filterBar_, view_->horizontalScrollBar()};
+  for (QObject* part : parts) disconnect(part, nullptr, this, nullptr);
+}
+
+// ---- settings -------------------------------------------------------------------------
+
+void DataGrid::SetDataSet(data::Query* query) {
+  model_->SetQuery(query);
+}
+
+data::Query* DataGrid::DataSet() const {
+  return model_->Query();
+}
+
+void DataGrid::SetColumns(std::vector<ColumnDef> columns) {
+  proxy_->ClearFilters();
+  header_->setSortIndicator(-1, Qt::AscendingOrder);
+  model_->SetColumns(std::move(columns));
+  ApplyColumnWidths();
+  RecomputeFooter();
+}
+
+const std::vector<ColumnDef>& DataGrid::Columns() const {
+  return model_->Columns();
+}
+
+int DataGrid::ColumnIndex(const QString& name) const {
+  const auto& columns = model_->Columns();
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    if (columns[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+void DataGrid::ApplyColumnWidths() {
+  const auto& columns = model_->Columns();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const int width = columns[i].width > 0 ? columns[i].width : header_->defaultSectionSize();
+    header_->resizeSection(static_cast<int>(i), width);
+  }
+}
+
+void DataGrid::SetFooter(std::vector<FooterSummary> summaries) {
+  summaries_ = std::move(summaries);
+  footer_->setVisible(!summaries_.empty());
+  RecomputeFooter();
+}
+
+void DataGrid::SetEditable(bool editable) {
+  if (!editable) view_->CloseOpenEditor(false);
+  editable_ = editable;
+  model_->SetEditable(editable);
+  view_->setEditTriggers(editable ? QAbstractItemView::DoubleClicked |
+                                        QAbstractItemView::EditKeyPressed |
+                                        QAbstractItemView::AnyKeyPressed
+                                  : QAbstractItemView::NoEditTriggers);
+  UpdateNavigator();
+}
+
+void DataGrid::SetNavigatorVisible(bool visible) {
+  navigator_->setVisible(visible);
+}
+
+void DataGrid::SetStyleSheet(const GridStyleSheet& sheet) {
+  sheet_ = sheet;
+  delegate_->SetStyleSheet(sheet);
+  header_->SetStyle(sheet.Header);
+  header_->SetEmptyAreaColor(sheet.Background.color);
+  footer_->SetStyle(sheet.Footer);
+  filterBar_->SetStyle(sheet.FilterBox);
+  QPalette palette = view_->palette();
+  const QPalette standard = QWidget::palette();
+  palette.setColor(QPalette::Base, sheet.Background.color.value_or(standard.color(QPalette::Base)));
+  view_->setPalette(palette);
+  const GridStyle content = Overlay(sheet.Content, sheet.ContentEven);
+  const QFont font = content.font.value_or(QWidget::font());
+  view_->setFont(font);
+  view_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 5);
+  view_->viewport()->update();
+}
+
+// ---- what the grid shows -------------------------------------------------------------
+
+QTableView* DataGrid::View() const {
+  return view_;
+}
+FilterHeaderView* DataGrid::Header() const {
+  return header_;
+}
+FooterBar* DataGrid::Footer() const {
+  return footer_;
+}
+FilterBar* DataGrid::FilterBox() const {
+  return filterBar_;
+}
+
+QAbstractButton* DataGrid::NavigatorButtonWidget(NavigatorButton which) const {
+  return navigator_->Button(which);
+}
+
+int DataGrid::RowCountShown() const {
+  return proxy_->rowCount();
+}
+
+QString DataGrid::FooterText(const QString& fieldName) const {
+  for (std::size_t i = 0; i < summaries_.size() && i < summaryTexts_.size(); ++i)
+    if (summaries_[i].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+      return summaryTexts_[i];
+  return {};
+}
+
+void DataGrid::RecomputeFooter() {
+  summaryTexts_.clear();
+  std::map<int, QString> cells;
+  std::map<int, Qt::Alignment> alignment;
+  if (!summaries_.empty()) {
+    const std::vector<int> rows = proxy_->SourceRowsShown();
+    for (const FooterSummary& summary : summaries_) {
+      SummaryValue value;
+      if (summary.kind == SummaryKind::Count) {
+        value = static_cast<std::int64_t>(rows.size());
+      } else if (const data::Field* field = model_->FindField(summary.fieldName)) {
+        SumAccumulator sum;
+        for (const int row : rows) sum.Add(model_->RawValue(row, *field));
+        value = sum.Result();
+      }
+      summaryTexts_.push_back(FormatFooter(summary.format, value));
+      const auto& columns = model_->Columns();
+      for (std::size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].fieldName.compare(summary.fieldName, Qt::CaseInsensitive) == 0) {
+          cells[static_cast<int>(c)] = summaryTexts_.back();
+          alignment[static_cast<int>(c)] = AlignmentOf(columns[c].kind);
+          break;
+        }
+    }
+  }
+  footer_->SetCells(std::move(cells), std::move(alignment));
+}
+
+void DataGrid::UpdateScrollBar() {
+  const QScrollBar* inside = view_->horizontalScrollBar();
+  scroll_->setRange(inside->minimum(), inside->maximum());
+  scroll_->setPageStep(inside->pageStep());
+  scroll_->setSingleStep(inside->singleStep());
+  scroll_->setValue(inside->value());
+  scroll_->setVisible(inside->maximum() > inside->minimum());
+}
+
+// ---- sorting and filtering ---------------------------------------------------------------
+
+void DataGrid::SortByColumn(int column, Qt::SortOrder order) {
+  header_->setSortIndicator(column, order);
+}
+
+void DataGrid::SetColumnFilter(int column, std::optional<QString> shownValue) {
+  proxy_->SetColumnFilter(column, std::move(shownValue));
+}
+
+std::optional<QString> DataGrid::ColumnFilter(int column) const {
+  return proxy_->ColumnFilter(column);
+}
+
+void DataGrid::ClearFilters() {
+  proxy_->ClearFilters();
+}
+
+QStringList DataGrid::ColumnFilterValues(int column) const {
+  return proxy_->DistinctValues(column);
+}
+
+FilterPopup* DataGrid::ShowFilterPopup(int column) {
+  if (column < 0 || column >= static_cast<int>(model_->Columns().size())) return nullptr;
+  auto* popup = new FilterPopup(proxy_->DistinctValues(column), proxy_->ColumnFilter(column), this);
+  popup->OnChosen = [this, column](std::optional<QString> value) {
+    SetColumnFilter(column, std::move(value));
+  };
+  const QPoint below(header_->sectionViewportPosition(column), header_->height());
+  popup->ShowAt(header_->viewport()->mapToGlobal(below), header_->sectionSize(column));
+  return popup;
+}
+
+QString DataGrid::FilterText() const {
+  QStringList parts;
+  for (const auto& [column, value] : proxy_->Filters()) {
+    const QString caption = model_->Caption(column);
+    parts << (value.isEmpty() ? caption + QStringLiteral(" is blank")
+                              : caption + QStringLiteral(" = '") + value + QLatin1Char('\''));
+  }
+  return parts.join(QStringLiteral(" and "));
+}
+
+void DataGrid::UpdateFilterBar() {
+  filterBar_->SetText(FilterText());
+  header_->viewport()->update();
+}
+
+void DataGrid::AfterFilterChanged() {
+  UpdateFilterBar();
+  RecomputeFooter();
+  // The query's row stays current when it is still shown; otherwise the first row shown
+  // becomes current, so that the query never sits on a row the user cannot see.
+  if (ShownQueryRow() >= 0 || proxy_->rowCount() == 0) {
+    SyncViewToQuery();
+  } else {
+    MoveToShownRow(0);
+  }
+  UpdateNavigator();
+}
+
+// ---- the current row ---------------------------------------------------------------------
+
+int DataGrid::ShownQueryRow() const {
+  const int row = model_->QueryRow();
+  if (row < 0 || model_->columnCount() == 0) return -1;
+  return proxy_->mapFromSource(model_->index(row, 0)).row();
+}
+
+int DataGrid::CurrentColumn() const {
+  const QModelIndex current = view_->currentIndex();
+  if (current.isValid()) return current.column();
+  const int first = header_->logicalIndex(0);
+  return first < 0 ? 0 : first;
+}
+
+void DataGrid::SyncViewToQuery() {
+  FlagScope scope(syncing_);
+  const int shown = ShownQueryRow();
+  if (shown < 0) {
+    selection_->clear();
+    return;
+  }
+  const QModelIndex index = proxy_->index(shown, CurrentColumn());
+  selection_->setCurrentIndex(index,
+                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  view_->scrollTo(index);
+}
+
+void DataGrid::SyncViewLater() {
+  QTimer::singleShot(0, this, [this] { SyncViewToQuery(); });
+}
+
+bool DataGrid::BeforeRowChange(const QModelIndex& to) {
+  data::Query* query = model_->Query();
+  if (syncing_ || query == nullptr || !query->Active()) return true;
+  const int row = proxy_->mapToSource(to).row();
+  if (row < 0 || row == query->RecNo()) return true;
+  // What is typed into an open editor belongs to the row being left: it is posted with it.
+  view_->CommitOpenEditor();
+  const unsigned resets = resets_;
+  try {
+    FlagScope scope(movingQuery_);
+    query->MoveTo(row);
+  } catch (const std::exception&) {
+    // The row being left stays current, in editing, with what was typed.
+    ReportLater(std::current_exception());
+    SyncViewLater();
+    return false;
+  }
+  if (resets != resets_ || query->RecNo() != row) {
+    // The post read the rows anew and made its own row current: stay there.
+    SyncViewToQuery();
+    SyncViewLater();
+    UpdateNavigator();
+    return false;
+  }
+  UpdateNavigator();
+  return true;
+}
+
+void DataGrid::ViewCurrentRowChanged(const QModelIndex& current) {
+  // A move that did not pass the selection model's check (rows taken away under the current
+  // one): the query follows here.
+  data::Query* query = model_->Query();
+  if (syncing_ || movingQuery_ || !current.isValid() || query == nullptr || !query->Active())
+    return;
+  const int row = proxy_->mapToSource(current).row();
+  if (row < 0 || row == query->RecNo()) return;
+  try {
+    FlagScope scope(movingQuery_);
+    query->MoveTo(row);
+  } catch (const std::exception&) {
+    ReportLater(std::current_exception());
+  }
+  SyncViewLater();
+  UpdateNavigator();
+}
+
+void DataGrid::MoveToShownRow(int shownRow) {
+  data::Query* query = model_->Query();
+  if (query == nullptr || !query->Active() || shownRow < 0 || shownRow >= proxy_->rowCount())
+    return;
+  const int row = proxy_->mapToSource(proxy_->index(shownRow, 0)).row();
+  view_->CommitOpenEditor();
+  if (row != query->RecNo()) {
+    FlagScope scope(movingQuery_);
+    RunAction([&] { query->MoveTo(row); });
+  }
+  SyncViewToQuery();
+  UpdateNavigator();
+}
+
+void DataGrid::QueryReset() {
+  ++resets_;
+  SyncViewToQuery();
+  RecomputeFooter();
+  UpdateNavigator();
+}
+
+// ---- actions -----------------------------------------------------------------------------
+
+void DataGrid::Report(const std::exception& error) {
+  if (OnError)
+    OnError(error);
+  else
+    qWarning("%s", error.what());
+}
+
+void DataGrid::ReportLater(std::exception_ptr error) {
+  QTimer::singleShot(0, this, [this, error] {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      Report(e);
+    } catch (...) {
+    }
+  });
+}
+
+template <class Fn>
+void DataGrid::RunAction(Fn action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    Report(e);
+  }
+}
+
+void DataGrid::UpdateNavigator() {
+  NavigatorState state;
+  if (const data::Query* query = model_->Query(); query != nullptr && query->Active()) {
+    state.active = true;
+    state.row = ShownQueryRow();
+    state.rowCount = proxy_->rowCount();
+    state.editing = query->State() == data::DataSetState::Edit;
+  }
+  state.editable = editable_;
+  navigator_->Update(state);
+}
+
+void DataGrid::NavigatorClicked(NavigatorButton which) {
+  data::Query* query = model_->Query();
+  if (query == nullptr) return;
+  const int shown = ShownQueryRow();
+  switch (which) {
+    case NavigatorButton::First:
+      MoveToShownRow(0);
+      break;
+    case NavigatorButton::Prior:
+      MoveToShownRow(shown - 1);
+      break;
+    case NavigatorButton::Next:
+      MoveToShownRow(shown + 1);
+      break;
+    case NavigatorButton::Last:
+      MoveToShownRow(proxy_->rowCount() - 1);
+      break;
+    case NavigatorButton::Delete:
+      if (!editable_) break;
+      view_->CloseOpenEditor(false);
+      RunAction([&] { query->Delete(); });
+      break;
+    case NavigatorButton::Edit: {
+      if (!editable_) break;
+      RunAction([&] { query->Edit(); });
+      // Open the editor on the current cell, or on the first cell that can be edited.
+      int column = CurrentColumn();
+      for (int v = 0; !model_->ColumnEditable(column) && v < header_->count(); ++v)
+        column = header_->logicalIndex(v);
+      const int row = ShownQueryRow();
+      if (row >= 0 && model_->ColumnEditable(column)) {
+        view_->setFocus();
+        view_->edit(proxy_->index(row, column));
+      }
+      break;
+    }
+    case NavigatorButton::Post:
+      view_->CloseOpenEditor(true);
+      RunAction([&] { query->Post(); });
+      break;
+    case NavigatorButton::Cancel:
+      view_->CloseOpenEditor(false);
+      RunAction([&] { query->Cancel(); });
+      break;
+    case NavigatorButton::Refresh:
+      view_->CloseOpenEditor(true);
+      RunAction([&] { query->RefreshRecord(); });
+      break;
+  }
+  UpdateNavigator();
+}
+
+void DataGrid::CommitPendingEdit() {
+  std::exception_ptr refused;
+  auto report = std::move(model_->OnError);
+  model_->OnError = [&refused](const std::exception&) { refused = std::current_exception(); };
+  view_->CloseOpenEditor(true);
+  model_->OnError = std::move(report);
+  if (refused) std::rethrow_exception(refused);
+}
+
+void DataGrid::DeleteAsked() {
+  data::Query* query = model_->Query();
+  if (!editable_ || query == nullptr || !query->Active() || query->IsEmpty()) return;
+  bool yes = false;
+  if (ConfirmDelete) {
+    yes = ConfirmDelete();
+  } else {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"),
+                    QStringLiteral("Delete record?"), QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    yes = box.exec() == QMessageBox::Yes;
+  }
+  if (!yes) return;
+  view_->CloseOpenEditor(false);
+  RunAction([&] { query->Delete(); });
+  UpdateNavigator();
+}
+
+void DataGrid::CancelAsked() {
+  data::Query* query = model_->Query();
+  if (!editable_ || query == nullptr || query->State() != data::DataSetState::Edit) return;
+  RunAction([&] { query->Cancel(); });
+  UpdateNavigator();
+}
+
+void DataGrid::DoubleClicked() {
+  if (OnDoubleClick) RunAction([&] { OnDoubleClick(); });
+}
+
+// ---- copy --------------------------------------------------------------------------------
+
+QString DataGrid::SelectedRowsText() const {
+  std::set<int> shownRows;
+  for (const QModelIndex& index : selection_->selectedIndexes()) shownRows.insert(index.row());
+  if (shownRows.empty()) return {};
+  std::vector<int> columns;  // as the user has arranged them
+  for (int v = 0; v < header_->count(); ++v) {
+    const int logical = header_->logicalIndex(v);
+    if (!header_->isSectionHidden(logical)) columns.push_back(logical);
+  }
+  QStringList captions;
+  for (const int c : columns) captions << model_->Caption(c);
+  std::vector<QStringList> rows;
+  for (const int shown : shownRows) {
+    const int row = proxy_->mapToSource(proxy_->index(shown, 0)).row();
+    QStringList values;
+    for (const int c : columns) values << model_->DisplayText(row, c);
+    rows.push_back(std::move(values));
+  }
+  return TabSeparatedText(captions, rows);
+}
+
+void DataGrid::CopySelectedRows() {
+  const QString text = SelectedRowsText();
+  if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+}
+
+}  // namespace mirolet::grid

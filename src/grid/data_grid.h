@@ -1,0 +1,157 @@
+#pragma once
+// A data grid with its one table view: the rows of a query with sorting by a header click, a
+// filter drop-down in every header, movable and resizable columns, an optional footer of
+// summaries over the rows shown, the style sheet, copy of the selected rows, and for editable
+// grids in-place editors, deleting and a navigator bar. There is no inserting.
+//
+// The grid follows its query through a data link; the view's current row and the query's
+// current row follow each other. A query that outlives the grid must be detached with
+// SetDataSet(nullptr) before the grid goes; a query that goes first (a window's member,
+// destroyed before the window's child widgets) needs nothing, and the grid does not touch it
+// while it is destroyed itself.
+
+#include <QStringList>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "grid_style.h"
+#include "grid_types.h"
+#include "navigator_bar.h"
+
+class QAbstractButton;
+class QFrame;
+class QScrollBar;
+class QTableView;
+
+namespace mirolet::data {
+class Query;
+}
+
+namespace mirolet::grid {
+
+class FilterBar;
+class FilterHeaderView;
+class FilterPopup;
+class FooterBar;
+class GridDelegate;
+class GridProxy;
+class GridTableView;
+class QueryTableModel;
+class RowSelectionModel;
+
+class DataGrid : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit DataGrid(QWidget* parent = nullptr);
+  ~DataGrid() override;
+
+  void SetDataSet(data::Query* query);
+  data::Query* DataSet() const;
+  // Sets the columns, left to right; clears the sort and the filters.
+  void SetColumns(std::vector<ColumnDef> columns);
+  const std::vector<ColumnDef>& Columns() const;
+  // The column with this component name, -1 when none.
+  int ColumnIndex(const QString& name) const;
+  // Footer shown when not empty.
+  void SetFooter(std::vector<FooterSummary> summaries);
+  // Read-only views allow no editing and no deleting at all.
+  void SetEditable(bool editable);
+  bool Editable() const { return editable_; }
+  void SetNavigatorVisible(bool visible);
+  void SetStyleSheet(const GridStyleSheet& sheet);
+  const GridStyleSheet& StyleSheet() const { return sheet_; }
+
+  QTableView* View() const;
+  // The text shown under the column of that summary's field.
+  QString FooterText(const QString& fieldName) const;
+  int RowCountShown() const;
+
+  // Sorting: column -1 is the query's own order.
+  void SortByColumn(int column, Qt::SortOrder order);
+  // Filters: the value a column's cells must show (as shown; "" for empty cells).
+  void SetColumnFilter(int column, std::optional<QString> shownValue);
+  std::optional<QString> ColumnFilter(int column) const;
+  void ClearFilters();
+  // The entries of a column's filter list after "(All)": distinct values as shown.
+  QStringList ColumnFilterValues(int column) const;
+  // Opens a column's filter list as a click on its header button does.
+  FilterPopup* ShowFilterPopup(int column);
+  // The active filter as the filter bar shows it; empty when none.
+  QString FilterText() const;
+
+  // The selected rows as Ctrl+C copies them: tab-separated, with a header line of captions.
+  QString SelectedRowsText() const;
+  void CopySelectedRows();
+
+  // Writes what is typed into an open in-place editor into the current row (which goes into
+  // editing) and closes the editor; does not post. Throws the error that refuses the value
+  // (a character that cannot be stored, ...), the editor closed all the same.
+  void CommitPendingEdit();
+
+  QAbstractButton* NavigatorButtonWidget(NavigatorButton which) const;
+  FilterHeaderView* Header() const;
+  FooterBar* Footer() const;
+  FilterBar* FilterBox() const;
+
+  // Every error raised by a grid action (post refused, delete refused, a character that
+  // cannot be stored, ...) goes here. Errors met while the view is in the middle of a mouse or
+  // key action are reported once that action has ended.
+  std::function<void(const std::exception&)> OnError;
+  // Left-button double click on the view.
+  std::function<void()> OnDoubleClick;
+  // Asked by the grid's own delete (Ctrl+Del) first; the navigator's delete does not ask.
+  // Without it the grid asks "Delete record?" itself.
+  std::function<bool()> ConfirmDelete;
+
+ private:
+  void Report(const std::exception& error);
+  void ReportLater(std::exception_ptr error);
+  template <class Fn>
+  void RunAction(Fn action);
+
+  bool BeforeRowChange(const QModelIndex& to);
+  void ViewCurrentRowChanged(const QModelIndex& current);
+  void SyncViewToQuery();
+  void SyncViewLater();
+  void QueryReset();
+  void AfterFilterChanged();
+  void RecomputeFooter();
+  void UpdateNavigator();
+  void UpdateFilterBar();
+  void UpdateScrollBar();
+  void ApplyColumnWidths();
+  void NavigatorClicked(NavigatorButton which);
+  void MoveToShownRow(int shownRow);
+  void DeleteAsked();
+  void CancelAsked();
+  void DoubleClicked();
+  int ShownQueryRow() const;
+  int CurrentColumn() const;
+
+  QueryTableModel* model_;
+  GridProxy* proxy_;
+  QFrame* frame_;
+  GridTableView* view_;
+  FilterHeaderView* header_;
+  RowSelectionModel* selection_;
+  GridDelegate* delegate_;
+  FooterBar* footer_;
+  FilterBar* filterBar_;
+  NavigatorBar* navigator_;
+  QScrollBar* scroll_;
+
+  GridStyleSheet sheet_;
+  std::vector<FooterSummary> summaries_;
+  std::vector<QString> summaryTexts_;
+  bool editable_ = false;
+  bool syncing_ = false;      // the grid is setting the view's current row itself
+  bool movingQuery_ = false;  // the grid is moving the query to the view's row
+  unsigned resets_ = 0;       // counts model resets
+};
+
+}  // namespace mirolet::grid

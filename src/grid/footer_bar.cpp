@@ -1,0 +1,86 @@
+#include "footer_bar.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTableView>
+
+namespace mirolet::grid {
+
+FooterBar::FooterBar(QTableView* view, QWidget* parent) : QWidget(parent), view_(view) {
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  QHeaderView* header = view_->horizontalHeader();
+  auto repaint = [this] { update(); };
+  connect(header, &QHeaderView::sectionResized, this, repaint);
+  connect(header, &QHeaderView::sectionMoved, this, repaint);
+  connect(header, &QHeaderView::geometriesChanged, this, repaint);
+  connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaint);
+}
+
+void FooterBar::SetStyle(const GridStyle& style) {
+  style_ = style;
+  setFont(style.font.value_or(QFont()));
+  updateGeometry();
+  update();
+}
+
+void FooterBar::SetCells(std::map<int, QString> texts, std::map<int, Qt::Alignment> alignment) {
+  texts_ = std::move(texts);
+  alignment_ = std::move(alignment);
+  update();
+}
+
+QString FooterBar::CellText(int logicalColumn) const {
+  const auto it = texts_.find(logicalColumn);
+  return it == texts_.end() ? QString() : it->second;
+}
+
+QSize FooterBar::sizeHint() const {
+  return QSize(100, fontMetrics().height() + 10);
+}
+
+QRect FooterBar::CellRect(int logicalColumn) const {
+  const QHeaderView* header = view_->horizontalHeader();
+  if (logicalColumn < 0 || logicalColumn >= header->count() ||
+      header->isSectionHidden(logicalColumn))
+    return {};
+  // The view's viewport and this bar need not share a parent: go through global positions.
+  const int origin =
+      view_->viewport()->mapToGlobal(QPoint(0, 0)).x() - mapToGlobal(QPoint(0, 0)).x();
+  const int x = origin + header->sectionViewportPosition(logicalColumn);
+  return QRect(x, 0, header->sectionSize(logicalColumn), height()).adjusted(1, 2, -1, -2);
+}
+
+void FooterBar::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  const QColor fill = style_.color.value_or(palette().color(QPalette::Window));
+  const QColor text = style_.textColor.value_or(palette().color(QPalette::WindowText));
+  painter.fillRect(rect(), fill);
+  painter.setPen(fill.darker(140));
+  painter.drawLine(rect().topLeft(), rect().topRight());
+
+  // Cells never spill beyond the viewport's width (the vertical scroll bar's column).
+  const int origin =
+      view_->viewport()->mapToGlobal(QPoint(0, 0)).x() - mapToGlobal(QPoint(0, 0)).x();
+  painter.setClipRect(QRect(origin, 0, view_->viewport()->width(), height()));
+  painter.setFont(font());
+  for (const auto& [column, value] : texts_) {
+    const QRect cell = CellRect(column);
+    if (!cell.isValid()) continue;
+    // An inset box: dark top and left, light bottom and right.
+    painter.setPen(fill.darker(130));
+    painter.drawLine(cell.topLeft(), cell.topRight());
+    painter.drawLine(cell.topLeft(), cell.bottomLeft());
+    painter.setPen(fill.lighter(105));
+    painter.drawLine(cell.bottomLeft(), cell.bottomRight());
+    painter.drawLine(cell.topRight(), cell.bottomRight());
+    const QRect inner = cell.adjusted(3, 0, -3, 0);
+    const auto align = alignment_.find(column);
+    painter.setPen(text);
+    painter.drawText(inner,
+                     (align == alignment_.end() ? Qt::AlignLeft : align->second) | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(value, Qt::ElideRight, inner.width()));
+  }
+}
+
+}  // namespace mirolet::grid

@@ -1,0 +1,42 @@
+#pragma once
+// The footer under a table view: each summary text drawn in an inset cell under its column,
+// following the columns as they are resized, moved or scrolled sideways.
+
+#include <QWidget>
+
+#include <functional>
+#include <map>
+
+#include "grid_style.h"
+
+class QTableView;
+
+namespace mirolet::grid {
+
+class FooterBar : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit FooterBar(QTableView* view, QWidget* parent = nullptr);
+
+  void SetStyle(const GridStyle& style);
+  // The text under each logical column, and how it is aligned there.
+  void SetCells(std::map<int, QString> texts, std::map<int, Qt::Alignment> alignment);
+  QString CellText(int logicalColumn) const;
+  // Where the cell of a column is drawn, in this widget's coordinates.
+  QRect CellRect(int logicalColumn) const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QTableView* view_;
+  GridStyle style_;
+  std::map<int, QString> texts_;
+  std::map<int, Qt::Alignment> alignment_;
+};
+
+}  // namespace mirolet::grid

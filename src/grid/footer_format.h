@@ -1,0 +1,25 @@
+#pragma once
+// Footer texts: a summary value written through a pattern such as "Total = £0.00".
+//
+// - no value (a sum over no rows): empty text;
+// - the run of digit placeholders ("0", "0.00"; "#" is an optional digit) takes the value
+//   rounded half away from zero to the pattern's decimals, with the given decimal separator
+//   and no thousands separator;
+// - every other character stands as it is, the pound sign included;
+// - a negative value puts its minus sign at the very front, before the label. A value that
+//   rounds to zero shows no sign.
+// Doubles are first taken to 15 significant digits, so that a sum such as 0.1 + 0.2 reads 0.30.
+
+#include <QString>
+
+#include "summary.h"
+
+namespace mirolet::grid {
+
+QString FormatFooter(const QString& pattern, const SummaryValue& value,
+                     const QString& decimalSeparator);
+
+// The same with the system locale's decimal separator.
+QString FormatFooter(const QString& pattern, const SummaryValue& value);
+
+}  // namespace mirolet::grid

@@ -1,0 +1,165 @@
+#include "grid_delegate.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QSignalBlocker>
+
+#include "field.h"
+#include "grid_proxy.h"
+#include "query_model.h"
+
+namespace mirolet::grid {
+
+namespace {
+// Set on a date editor once the user has changed its date. An untouched editor writes nothing:
+// an empty date stays empty rather than taking the date the editor happened to show, and a
+// date the user has picked is not overwritten when the row's values are shown again.
+constexpr const char* kTouched = "miroletTouched";
+constexpr const char* kShown = "miroletShown";  // the date the editor opened with
+}  // namespace
+
+GridDelegate::GridDelegate(QAbstractItemView* view, GridProxy* proxy, QueryTableModel* model)
+    : QStyledItemDelegate(view), view_(view), proxy_(proxy), model_(model) {}
+
+void GridDelegate::SetStyleSheet(const GridStyleSheet& sheet) {
+  sheet_ = sheet;
+}
+
+int GridDelegate::SourceColumn(const QModelIndex& index) const {
+  return proxy_->mapToSource(index).column();
+}
+
+bool GridDelegate::ViewHasFocus() const {
+  const QWidget* focus = QApplication::focusWidget();
+  return focus != nullptr && (focus == view_ || view_->isAncestorOf(focus)) &&
+         view_->isActiveWindow();
+}
+
+GridStyle GridDelegate::CellStyle(int shownRow, bool selected) const {
+  GridStyle style =
+      Overlay(sheet_.Content, shownRow % 2 == 0 ? sheet_.ContentEven : sheet_.ContentOdd);
+  if (selected) {
+    const GridStyle& selection = ViewHasFocus() ? sheet_.Selection : sheet_.Inactive;
+    // The selection's own fill and text colour; without them, the platform's highlight.
+    style.color = selection.color;
+    if (selection.textColor) style.textColor = selection.textColor;
+    if (!selection.color && !selection.textColor) style.textColor.reset();
+    if (selection.font) style.font = selection.font;
+  }
+  return style;
+}
+
+void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  const bool selected = option->state & QStyle::State_Selected;
+  const GridStyle style = CellStyle(index.row(), selected);
+  if (style.font) option->font = *style.font;
+  if (selected) {
+    // The selection is a plain fill of its style's colour, whatever the window's state.
+    if (style.color) option->palette.setColor(QPalette::All, QPalette::Highlight, *style.color);
+    if (style.textColor)
+      option->palette.setColor(QPalette::All, QPalette::HighlightedText, *style.textColor);
+  } else {
+    if (style.color) option->backgroundBrush = *style.color;
+    if (style.textColor) option->palette.setColor(QPalette::All, QPalette::Text, *style.textColor);
+  }
+  // The whole row is the focus: no dotted frame around one cell.
+  option->state &= ~QStyle::State_HasFocus;
+}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
+  QStyleOptionViewItem opt = option;
+  initStyleOption(&opt, index);
+  const QWidget* widget = opt.widget;
+  QStyle* style = widget ? widget->style() : QApplication::style();
+  if (model_->Column(SourceColumn(index)).kind != ColumnKind::CheckBox) {
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    return;
+  }
+  // A check box centred in its cell; its text ("Yes"/"No") is for copy and tooltips.
+  style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+  QStyleOptionViewItem check = opt;
+  const QRect box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, widget);
+  check.rect = QRect(QPoint(0, 0), box.size());
+  check.rect.moveCenter(opt.rect.center());
+  check.state = (check.state & ~(QStyle::State_On | QStyle::State_Off)) |
+                (opt.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+  style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, widget);
+}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+  const int column = SourceColumn(index);
+  const GridStyle style = CellStyle(index.row(), false);
+  QWidget* editor = nullptr;
+  if (model_->Column(column).kind == ColumnKind::Date) {
+    auto* date = new QDateEdit(parent);
+    date->setCalendarPopup(true);
+    date->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+    date->setFrame(false);
+    date->setProperty(kTouched, false);
+    // The editor also reports its date unchanged (on Return): only a new date counts.
+    connect(date, &QDateEdit::dateChanged, this, [this, date](QDate value) {
+      if (date->property(kTouched).toBool() || value == date->property(kShown).toDate()) return;
+      date->setProperty(kTouched, true);
+      emit EditorModified();
+    });
+    editor = date;
+  } else {
+    auto* line = new QLineEdit(parent);
+    line->setFrame(false);
+    const data::Field* field = model_->FieldOf(column);
+    if (field != nullptr && field->DataType() == data::FieldType::String && field->Size() > 0)
+      line->setMaxLength(field->Size());
+    const QVariant align = index.data(Qt::TextAlignmentRole);
+    if (align.isValid()) line->setAlignment(align.value<Qt::Alignment>());
+    connect(line, &QLineEdit::textEdited, this, &GridDelegate::EditorModified);
+    editor = line;
+  }
+  if (style.font) editor->setFont(*style.font);
+  QPalette palette = editor->palette();
+  if (style.color) palette.setColor(QPalette::Base, *style.color);
+  if (style.textColor) palette.setColor(QPalette::Text, *style.textColor);
+  editor->setPalette(palette);
+  Q_UNUSED(option);
+  return editor;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  if (auto* date = qobject_cast<QDateEdit*>(editor)) {
+    if (date->property(kTouched).toBool()) return;
+    const QDate value = index.data(Qt::EditRole).toDate();
+    const QSignalBlocker quiet(date);
+    date->setDate(value.isValid() ? value : QDate::currentDate());
+    date->setProperty(kShown, date->date());
+    return;
+  }
+  if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+    // Keep what the user has typed when the view asks again for the same row.
+    if (!line->isModified()) line->setText(index.data(Qt::EditRole).toString());
+    return;
+  }
+  QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                const QModelIndex& index) const {
+  if (auto* date = qobject_cast<QDateEdit*>(editor)) {
+    if (!date->property(kTouched).toBool()) return;
+    model->setData(index, date->date(), Qt::EditRole);
+    return;
+  }
+  if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+    if (!line->isModified()) return;  // nothing typed: leave the value as read
+    model->setData(index, line->text(), Qt::EditRole);
+    return;
+  }
+  QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+}  // namespace mirolet::grid

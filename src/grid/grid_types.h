@@ -1,0 +1,28 @@
+#pragma once
+// What a grid is told about its columns and footer.
+
+#include <QString>
+
+namespace mirolet::grid {
+
+enum class ColumnKind { Text, Number, Money, CheckBox, Date };
+
+struct ColumnDef {
+  QString name;       // component name, e.g. "cxGrid1DBTableView1NAME"
+  QString fieldName;  // the query field it shows
+  QString caption;    // empty: the field's display label
+  int width = -1;     // pixels; -1: the grid's default
+  ColumnKind kind = ColumnKind::Text;
+};
+
+enum class SummaryKind { Count, Sum };
+
+// A count counts the rows shown; a sum adds the non-empty values of the rows shown. The text
+// is the value written through the format ("Total = £0.00").
+struct FooterSummary {
+  QString fieldName;
+  SummaryKind kind = SummaryKind::Count;
+  QString format;
+};
+
+}  // namespace mirolet::grid

@@ -1,0 +1,55 @@
+#pragma once
+// The table view of a grid: whole rows, one current row, the grid's keys (Ctrl+C, Ctrl+A,
+// Ctrl+Del, Esc; Insert does nothing), no incremental search, and a selection model that lets
+// the grid refuse a move to another row (when the row being left cannot be posted).
+
+#include <QItemSelectionModel>
+#include <QTableView>
+
+#include <functional>
+
+namespace mirolet::grid {
+
+class RowSelectionModel : public QItemSelectionModel {
+  Q_OBJECT
+
+ public:
+  using QItemSelectionModel::QItemSelectionModel;
+
+  // Asked before the current index moves to another row; false keeps the current row.
+  std::function<bool(const QModelIndex& to)> BeforeRowChange;
+
+  void setCurrentIndex(const QModelIndex& index,
+                       QItemSelectionModel::SelectionFlags command) override;
+};
+
+class GridTableView : public QTableView {
+  Q_OBJECT
+
+ public:
+  explicit GridTableView(QWidget* parent = nullptr);
+
+  // Writes the text of an open in-place editor into the model; keeps the editor open.
+  void CommitOpenEditor();
+  // Closes an open in-place editor, first writing its text when `commit`.
+  void CloseOpenEditor(bool commit);
+  bool EditorOpen() const { return state() == QAbstractItemView::EditingState; }
+  void SelectAllRows();
+
+  void keyboardSearch(const QString& search) override;
+
+ signals:
+  void CopyRequested();
+  void DeleteRequested();
+  void CancelRequested();
+  void LeftDoubleClicked();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  QWidget* OpenEditor() const;
+};
+
+}  // namespace mirolet::grid

@@ -1,0 +1,230 @@
+#include "query_model.h"
+
+#include <QDate>
+
+#include "cell_text.h"
+#include "cp1252.h"
+#include "field.h"
+
+namespace mirolet::grid {
+
+namespace {
+
+bool SameName(const std::string& a, const QString& b) {
+  return QString::fromStdString(a).compare(b, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+QueryTableModel::QueryTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+// The query is not touched here: a window's query member is usually gone already when the
+// window's child widgets (and this model with them) are destroyed. A query that outlives the
+// model must be detached first (SetQuery(nullptr)).
+QueryTableModel::~QueryTableModel() = default;
+
+void QueryTableModel::SetQuery(data::Query* query) {
+  beginResetModel();
+  if (query_ != nullptr) query_->RemoveLink(this);
+  query_ = query;
+  if (query_ != nullptr) query_->AddLink(this);
+  ResolveFields();
+  rows_ = query_ != nullptr && query_->Active() ? static_cast<int>(query_->RecordCount()) : 0;
+  endResetModel();
+  emit QueryReset();
+}
+
+void QueryTableModel::SetColumns(std::vector<ColumnDef> columns) {
+  beginResetModel();
+  columns_ = std::move(columns);
+  ResolveFields();
+  endResetModel();
+  emit QueryReset();
+}
+
+void QueryTableModel::SetEditable(bool editable) {
+  if (editable_ == editable) return;
+  editable_ = editable;
+  if (rows_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
+}
+
+void QueryTableModel::ResolveFields() {
+  fieldIndex_.assign(columns_.size(), -1);
+  if (query_ == nullptr) return;
+  for (std::size_t c = 0; c < columns_.size(); ++c)
+    if (const data::Field* f = FindField(columns_[c].fieldName)) fieldIndex_[c] = f->Index();
+}
+
+data::Field* QueryTableModel::FindField(const QString& name) const {
+  if (query_ == nullptr) return nullptr;
+  for (std::size_t i = 0; i < query_->FieldCount(); ++i)
+    if (SameName(query_->Fields(i).FieldName(), name)) return &query_->Fields(i);
+  return nullptr;
+}
+
+data::Field* QueryTableModel::FieldOf(int column) const {
+  if (query_ == nullptr || column < 0 || column >= static_cast<int>(fieldIndex_.size()))
+    return nullptr;
+  const int i = fieldIndex_[static_cast<std::size_t>(column)];
+  if (i < 0 || static_cast<std::size_t>(i) >= query_->FieldCount()) return nullptr;
+  return &query_->Fields(static_cast<std::size_t>(i));
+}
+
+int QueryTableModel::QueryRow() const {
+  return query_ != nullptr && query_->Active() ? static_cast<int>(query_->RecNo()) : -1;
+}
+
+data::Value QueryTableModel::RawValue(int row, const data::Field& field) const {
+  if (query_ == nullptr || !query_->Active() || row < 0 ||
+      static_cast<std::size_t>(row) >= query_->RecordCount())
+    return {};
+  if (row == query_->RecNo() && query_->State() == data::DataSetState::Edit) return field.AsValue();
+  return field.ValueAt(static_cast<std::size_t>(row));
+}
+
+data::Value QueryTableModel::RawValue(int row, int column) const {
+  const data::Field* field = FieldOf(column);
+  return field != nullptr ? RawValue(row, *field) : data::Value{};
+}
+
+QString QueryTableModel::DisplayText(int row, int column) const {
+  return CellText(RawValue(row, column), Column(column).kind);
+}
+
+QString QueryTableModel::Caption(int column) const {
+  const ColumnDef& def = Column(column);
+  if (!def.caption.isEmpty()) return def.caption;
+  if (const data::Field* f = FieldOf(column)) return QString::fromStdString(f->DisplayName());
+  return def.fieldName;
+}
+
+bool QueryTableModel::ColumnEditable(int column) const {
+  const data::Field* field = FieldOf(column);
+  return editable_ && field != nullptr && !field->Calculated() &&
+         Column(column).kind != ColumnKind::CheckBox;
+}
+
+int QueryTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : rows_;
+}
+
+int QueryTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant QueryTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rows_) return {};
+  const ColumnDef& def = Column(index.column());
+  const bool check = def.kind == ColumnKind::CheckBox;
+  switch (role) {
+    case Qt::DisplayRole:
+      if (check) return {};
+      return DisplayText(index.row(), index.column());
+    case Qt::EditRole: {
+      const data::Value v = RawValue(index.row(), index.column());
+      if (def.kind == ColumnKind::Date) {
+        if (const auto* d = std::get_if<data::Date>(&v)) return ToQDate(*d);
+        return QDate();
+      }
+      if (check) return IsTicked(v);
+      if (def.kind == ColumnKind::Money && !data::IsNull(v))
+        return QString::fromStdString(data::ValueAsString(v));
+      return DisplayText(index.row(), index.column());
+    }
+    case Qt::CheckStateRole:
+      if (!check) return {};
+      return IsTicked(RawValue(index.row(), index.column())) ? Qt::Checked : Qt::Unchecked;
+    case Qt::ToolTipRole:
+    case Qt::AccessibleTextRole:
+      if (check) return DisplayText(index.row(), index.column());
+      return {};
+    case Qt::TextAlignmentRole:
+      if (def.kind == ColumnKind::Number || def.kind == ColumnKind::Money)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+      if (check) return QVariant::fromValue(Qt::AlignCenter);
+      return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+      return {};
+  }
+}
+
+QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return Caption(section);
+  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+  return {};
+}
+
+Qt::ItemFlags QueryTableModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+  if (ColumnEditable(index.column())) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+data::Value QueryTableModel::ToFieldValue(int column, const data::Field& field,
+                                          const QVariant& value) const {
+  const ColumnKind kind = Column(column).kind;
+  if (!value.isValid() || value.isNull()) return field.Convert({});
+  if (kind == ColumnKind::Date || value.typeId() == QMetaType::QDate) {
+    const QDate date = value.toDate();
+    return field.Convert(date.isValid() ? data::Value{FromQDate(date)} : data::Value{});
+  }
+  // Text typed by the user; an empty text stores an empty value.
+  const QString text = value.toString();
+  if (text.isEmpty()) return field.Convert({});
+  return field.Convert(EncodeCp1252(text));
+}
+
+bool QueryTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !index.isValid() || !ColumnEditable(index.column()) ||
+      query_ == nullptr || !query_->Active() || index.row() >= rows_)
+    return false;
+  data::Field& field = *FieldOf(index.column());
+  try {
+    const data::Value v = ToFieldValue(index.column(), field, value);
+    if (index.row() != query_->RecNo()) {
+      query_->MoveTo(index.row());
+      if (index.row() != query_->RecNo()) return false;
+    }
+    if (field.AsValue() == v) return true;
+    query_->Edit();
+    field.SetValue(v);
+    return true;
+  } catch (const std::exception& e) {
+    if (OnError) OnError(e);
+    return false;
+  }
+}
+
+// ---- notifications of the query -------------------------------------------------------
+
+void QueryTableModel::DataSetChanged() {
+  beginResetModel();
+  ResolveFields();
+  rows_ = query_->Active() ? static_cast<int>(query_->RecordCount()) : 0;
+  endResetModel();
+  emit QueryReset();
+}
+
+void QueryTableModel::EmitCurrentRowChanged() {
+  const int row = QueryRow();
+  if (row >= 0 && row < rows_ && !columns_.empty())
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void QueryTableModel::RecordChanged(const data::Field* /*field*/) {
+  EmitCurrentRowChanged();
+  emit QueryRecordChanged();
+}
+
+void QueryTableModel::CurrentChanged() {
+  emit QueryCurrentChanged();
+}
+
+void QueryTableModel::StateChanged() {
+  EmitCurrentRowChanged();
+  emit QueryStateChanged();
+}
+
+}  // namespace mirolet::grid

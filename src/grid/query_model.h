@@ -1,0 +1,82 @@
+#pragma once
+// The rows of a query as a table model: one model row per query row (in the query's order),
+// one model column per column definition. It follows the query as a data link and passes the
+// query's own notifications on as signals.
+
+#include <QAbstractTableModel>
+
+#include <functional>
+#include <vector>
+
+#include "grid_types.h"
+#include "query.h"
+
+namespace mirolet::grid {
+
+class QueryTableModel : public QAbstractTableModel, private data::DataLink {
+  Q_OBJECT
+
+ public:
+  explicit QueryTableModel(QObject* parent = nullptr);
+  ~QueryTableModel() override;
+
+  // A query that outlives the model must be detached (null) before the model goes; one that
+  // goes first (a window's member, destroyed before the window's child widgets) needs nothing.
+  void SetQuery(data::Query* query);
+  data::Query* Query() const { return query_; }
+  void SetColumns(std::vector<ColumnDef> columns);
+  const std::vector<ColumnDef>& Columns() const { return columns_; }
+  const ColumnDef& Column(int column) const {
+    return columns_.at(static_cast<std::size_t>(column));
+  }
+  void SetEditable(bool editable);
+  bool Editable() const { return editable_; }
+
+  // The field a column shows, or null (no query, or no such field).
+  data::Field* FieldOf(int column) const;
+  data::Field* FindField(const QString& name) const;
+  // A row's value; the current row being edited gives its edited value.
+  data::Value RawValue(int row, const data::Field& field) const;
+  data::Value RawValue(int row, int column) const;
+  // The cell as text; a check box reads "Yes" or "No".
+  QString DisplayText(int row, int column) const;
+  QString Caption(int column) const;
+  // Whether the column's cells can be edited in place.
+  bool ColumnEditable(int column) const;
+  int QueryRow() const;  // the query's current row, -1 when none
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // Puts the query's row in editing and sets the field (text encoded as Windows-1252). A value
+  // equal to the current one changes nothing. Errors go to OnError and refuse the edit.
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+  std::function<void(const std::exception&)> OnError;
+
+ signals:
+  void QueryReset();           // opened, closed, a row deleted: the model was reset
+  void QueryCurrentChanged();  // another query row became current
+  void QueryStateChanged();    // browse / edit
+  void QueryRecordChanged();   // a value of the current row
+
+ private:
+  void DataSetChanged() override;
+  void RecordChanged(const data::Field* field) override;
+  void CurrentChanged() override;
+  void StateChanged() override;
+  void ResolveFields();
+  void EmitCurrentRowChanged();
+  data::Value ToFieldValue(int column, const data::Field& field, const QVariant& value) const;
+
+  data::Query* query_ = nullptr;
+  std::vector<ColumnDef> columns_;
+  std::vector<int> fieldIndex_;  // per column, -1 when unresolved
+  bool editable_ = false;
+  int rows_ = 0;  // as last told to the views
+};
+
+}  // namespace mirolet::grid

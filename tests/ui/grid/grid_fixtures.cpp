@@ -1,0 +1,218 @@
+#include "grid_fixtures.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTableView>
+
+#include "error.h"
+#include "field.h"
+
+using namespace mirolet;
+using namespace mirolet::grid;
+
+namespace grid_test {
+
+bool ProcessUntil(const std::function<bool()>& condition) {
+  QDeadlineTimer safety(20000);  // a hang guard, not a timing expectation
+  while (!condition()) {
+    if (safety.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+namespace {
+
+std::unique_ptr<data::Database> Connect(const testing::TestDatabase& practice) {
+  return practice.Connect();
+}
+
+data::FieldDef Def(const char* name, data::FieldType type, int size = 0, bool currency = false,
+                   const char* label = "", bool calculated = false) {
+  data::FieldDef def;
+  def.name = name;
+  def.type = type;
+  def.size = size;
+  def.currency = currency;
+  def.displayLabel = label;
+  def.calculated = calculated;
+  return def;
+}
+
+}  // namespace
+
+// ---- the summary ----------------------------------------------------------------------
+
+std::vector<std::string> Summary::StandardRows() {
+  return {
+      "('Alpha', 2, 10.0, 1, 10.00)",   // balanced
+      "('Beta', 10, 25.5, 0, null)",    // nothing paid
+      "('Gamma', 100, null, 0, null)",  // nothing at all: balanced
+      "('Delta', 3, 5.0, 2, 7.50)",     // paid more
+      "('Caf\xE9', 1, 1.0, 1, 1.00)",   // Windows-1252 text
+  };
+}
+
+Summary::Summary(const std::vector<std::string>& rows) {
+  practice.Execute(
+      "create table COMPANY (ID integer not null primary key, NAME varchar(40), NUMTREAT integer,"
+      " TOTALTREAT double precision, PAYCOUNT integer, TOTALPAY numeric(18,2))");
+  int id = 0;
+  for (const std::string& row : rows)
+    practice.Execute(
+        "insert into COMPANY (ID, NAME, NUMTREAT, TOTALTREAT, PAYCOUNT, TOTALPAY) "
+        "values (" +
+        std::to_string(++id) + ", " + row.substr(1));
+  db = Connect(practice);
+  transaction = std::make_unique<data::Transaction>(*db);
+  query = std::make_unique<data::Query>(*db, *transaction, "IBQuery1");
+  query->SetSQL("select NAME, NUMTREAT, TOTALTREAT, TOTALPAY, PAYCOUNT from COMPANY order by ID");
+  query->AddField(Def("NAME", data::FieldType::String, 40, false, "Health Company"));
+  query->AddField(Def("NUMTREAT", data::FieldType::Integer, 0, false, "# Treatments"));
+  query->AddField(Def("TOTALTREAT", data::FieldType::Float, 0, true, "\xC2\xA3 Treatments"));
+  query->AddField(Def("TOTALPAY", data::FieldType::BCD, 2, true, "\xC2\xA3 Payments"));
+  query->AddField(Def("PAYCOUNT", data::FieldType::Integer));
+  query->AddField(Def("IsBalanced", data::FieldType::Boolean, 0, false, "", true));
+  query->AddField(Def("Balance", data::FieldType::Float, 0, true, "", true));
+  query->OnCalcFields = [](data::Query& q) {
+    const double pay = q.FieldByName("TOTALPAY").AsFloat();
+    const double treat = q.FieldByName("TOTALTREAT").AsFloat();
+    q.FieldByName("IsBalanced").SetValue(pay == treat);
+    q.FieldByName("Balance").SetValue(pay - treat);
+  };
+
+  grid.SetColumns({
+      {"cxGrid1DBTableView1NAME", "NAME", "", 190, ColumnKind::Text},
+      {"cxGrid1DBTableView1NUMTREAT", "NUMTREAT", "", 152, ColumnKind::Number},
+      {"cxGrid1DBTableView1TOTALTREAT", "TOTALTREAT", "", 173, ColumnKind::Money},
+      {"cxGrid1DBTableView1DBColumn1", "PAYCOUNT", "# Payments", 111, ColumnKind::Number},
+      {"cxGrid1DBTableView1TOTALPAY", "TOTALPAY", "", 125, ColumnKind::Money},
+      {"cxGrid1DBTableView1DBColumn2", "IsBalanced", "Balanced", 103, ColumnKind::CheckBox},
+      {"cxGrid1DBTableView1DBColumn3", "Balance", "Balance", 85, ColumnKind::Money},
+  });
+  grid.SetFooter({
+      {"NUMTREAT", SummaryKind::Count, "Count = 0"},
+      {"TOTALTREAT", SummaryKind::Sum, "Total = \u00A30.00"},
+      {"PAYCOUNT", SummaryKind::Count, "Count = 0"},
+      {"TOTALPAY", SummaryKind::Sum, "Total = \u00A30.00"},
+      {"Balance", SummaryKind::Sum, "Balance = \u00A30.00"},
+  });
+  grid.SetStyleSheet(GridTableViewStyleSheetDevExpress());
+  grid.SetDataSet(query.get());
+  grid.resize(1000, 300);
+}
+
+Summary::~Summary() {
+  grid.SetDataSet(nullptr);
+}  // the query outlives the grid
+
+int Summary::Column(const char* name) const {
+  return grid.ColumnIndex(QString::fromLatin1(name));
+}
+
+QString Summary::Cell(int shownRow, const char* column) const {
+  const QAbstractItemModel* model = grid.View()->model();
+  return model->index(shownRow, Column(column)).data(Qt::DisplayRole).toString();
+}
+
+// ---- the diary ------------------------------------------------------------------------
+
+Diary::Diary() {
+  practice.Execute(
+      "create table DIARY (ACTIVITYID integer not null primary key, ACCOUNT integer,"
+      " STARTDATE date, STARTTIME varchar(16), SUBJECT varchar(20),"
+      " constraint SUBJECT_ALLOWED check (SUBJECT is null or SUBJECT <> 'refused'))");
+  practice.Execute("insert into DIARY values (1, 7, '2024-03-01', '09:00', 'Check-up')");
+  practice.Execute("insert into DIARY values (2, 7, '2024-03-02', '10:30', 'Filling')");
+  practice.Execute("insert into DIARY values (3, 7, null, null, 'Caf\xE9 \x80')");
+  practice.Execute("insert into DIARY values (4, 8, '2024-03-04', '11:00', 'Other account')");
+
+  db = Connect(practice);
+  transaction = std::make_unique<data::Transaction>(
+      *db, std::vector<std::string>{"read_committed", "rec_version", "nowait"}, false);
+  query = std::make_unique<data::Query>(*db, *transaction, "PatAppts");
+  query->SetSQL(
+      "select ACCOUNT, ACTIVITYID, STARTDATE, STARTTIME, SUBJECT from DIARY "
+      "where ACCOUNT = :acc order by ACTIVITYID");
+  query->Params(0).SetInteger(7);
+  query->AddField(Def("ACCOUNT", data::FieldType::Integer));
+  data::FieldDef id = Def("ACTIVITYID", data::FieldType::Integer);
+  id.required = true;
+  query->AddField(id);
+  query->AddField(Def("STARTDATE", data::FieldType::Date));
+  query->AddField(Def("STARTTIME", data::FieldType::String, 16));
+  query->AddField(Def("SUBJECT", data::FieldType::String, 20));
+  update.ModifySQL =
+      "update DIARY\nset\n  STARTDATE = :STARTDATE,\n  STARTTIME = :STARTTIME,\n"
+      "  SUBJECT = :SUBJECT\nwhere\n  ACTIVITYID = :OLD_ACTIVITYID";
+  update.DeleteSQL = "delete from DIARY\nwhere\n  ACTIVITYID = :OLD_ACTIVITYID";
+  update.RefreshSQL =
+      "Select \n  ACTIVITYID,\n  ACCOUNT,\n  STARTDATE,\n  STARTTIME,\n  SUBJECT\n"
+      "from DIARY \nwhere\n  ACTIVITYID = :ACTIVITYID";
+  query->UpdateObject = &update;
+  query->BeforeOpen = [this](data::Query&) {
+    if (!transaction->InTransaction()) transaction->StartTransaction();
+  };
+  query->OnExecute = [this](const std::string& sql, const std::vector<data::Value>&) {
+    if (sql.rfind("select", 0) != 0) statements.push_back(sql.substr(0, sql.find('\n')));
+  };
+  // Each change is committed at once and the rows are read again, the posted row current.
+  auto commitAndReopen = [this](data::Query& q, std::int64_t id) {
+    transaction->Commit();
+    ++reopens;
+    q.Open();
+    q.Locate("activityid", id);
+  };
+  query->AfterPost = [commitAndReopen](data::Query& q) {
+    commitAndReopen(q, q.FieldByName("ACTIVITYID").AsLargeInt());
+  };
+  query->AfterDelete = [commitAndReopen](data::Query& q) { commitAndReopen(q, 0); };
+
+  grid.SetColumns({
+      {"cxGrid1DBTableView1STARTDATE", "STARTDATE", "Date", -1, ColumnKind::Date},
+      {"cxGrid1DBTableView1STARTTIME", "STARTTIME", "Start", -1, ColumnKind::Text},
+      {"cxGrid1DBTableView1SUBJECT", "SUBJECT", "Subject", 300, ColumnKind::Text},
+  });
+  grid.SetEditable(true);
+  grid.SetNavigatorVisible(true);
+  grid.SetStyleSheet(GridTableViewStyleSheetDevExpress());
+  grid.OnError = [this](const std::exception& e) { errors.emplace_back(e.what()); };
+  grid.SetDataSet(query.get());
+  grid.resize(700, 300);
+  query->Open();
+}
+
+Diary::~Diary() {
+  grid.SetDataSet(nullptr);
+}
+
+int Diary::Column(const char* name) const {
+  return grid.ColumnIndex(QString::fromLatin1(name));
+}
+
+std::int64_t Diary::CurrentId() const {
+  return query->Active() && query->RecNo() >= 0 ? query->FieldByName("ACTIVITYID").AsLargeInt() : 0;
+}
+
+std::string Diary::Stored(const std::string& column, int activityId) {
+  auto other = practice.Connect();
+  data::Transaction t(*other);
+  data::Query q(*other, t, "Check");
+  q.SetSQL("select " + column + " from DIARY where ACTIVITYID = " + std::to_string(activityId));
+  q.Open();
+  if (q.IsEmpty()) return "(no row)";
+  const std::string value = q.Fields(0).IsNull() ? "(null)" : q.Fields(0).AsString();
+  q.Close();
+  t.Commit();
+  return value;
+}
+
+std::string Diary::StoredSubject(int activityId) {
+  return Stored("SUBJECT", activityId);
+}
+
+}  // namespace grid_test
