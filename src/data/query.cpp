@@ -206,6 +206,10 @@ Query::Query(Database& database, Transaction& transaction, std::string name)
 }
 
 Query::~Query() {
+  // Whatever still shows this query lets go of it now, so no order of destruction leaves a
+  // view reading a query that is gone.
+  Notify([](DataLink* link) { link->DataSetDestroyed(); });
+  links_.clear();
   CloseSilently();
   auto drop = [this](std::vector<Query*>& list) {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());

@@ -59,6 +59,7 @@ class DataLink {
   virtual void RecordChanged(const Field* /*field*/) {}  // a value of the current row; null: all
   virtual void CurrentChanged() {}                       // another row became current
   virtual void StateChanged() {}                         // browse, edit
+  virtual void DataSetDestroyed() {}                     // the query is going: let go of it
 };
 
 class Query {

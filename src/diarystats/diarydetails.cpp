@@ -65,8 +65,8 @@ class TfrmDiaryDetails::ApptsSourceLink : public data::DataLink {
   TfrmDiaryDetails& form_;
 };
 
-TfrmDiaryDetails::TfrmDiaryDetails(data::Database& database,
-                                   const grid::GridStyleSheet& styleSheet, QWidget* parent)
+TfrmDiaryDetails::TfrmDiaryDetails(data::Database& database, const grid::GridStyleSheet& styleSheet,
+                                   QWidget* parent)
     : QDialog(parent),
       PatTrans(database, {"read_committed", "rec_version", "nowait"}, false),
       PatAppts(database, PatTrans, "PatAppts"),
@@ -120,7 +120,9 @@ TfrmDiaryDetails::TfrmDiaryDetails(data::Database& database,
   layout->addWidget(cxGrid1, 1);
 }
 
-TfrmDiaryDetails::~TfrmDiaryDetails() { PatAppts.RemoveLink(ApptsSource.get()); }
+TfrmDiaryDetails::~TfrmDiaryDetails() {
+  PatAppts.RemoveLink(ApptsSource.get());
+}
 
 void TfrmDiaryDetails::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
@@ -163,7 +165,9 @@ void TfrmDiaryDetails::PatApptsBeforeOpen() {
   if (!PatTrans.InTransaction()) PatTrans.StartTransaction();
 }
 
-void TfrmDiaryDetails::PatApptsAfterOpen() { PatAppts.Locate("activityid", CurrentActivityID); }
+void TfrmDiaryDetails::PatApptsAfterOpen() {
+  PatAppts.Locate("activityid", CurrentActivityID);
+}
 
 void TfrmDiaryDetails::ApptsSourceDataChange() {
   // While a row is deleted or the list read again, the remembered row must stay the one

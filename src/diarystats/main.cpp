@@ -20,7 +20,9 @@ namespace mirolet::diarystats {
 TfrmMain* frmMain = nullptr;
 
 namespace {
-std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
+std::string Utf8(const QString& text) {
+  return text.toUtf8().toStdString();
+}
 }  // namespace
 
 TfrmMain::TfrmMain(std::shared_ptr<data::ClientLibrary> library)
@@ -91,7 +93,8 @@ void TfrmMain::CreateComponents() {
 }
 
 void TfrmMain::BindEvents() {
-  connect(LogIn1, &QAction::triggered, this, [this] { common::Guarded([this] { LogIn1Click(); }); });
+  connect(LogIn1, &QAction::triggered, this,
+          [this] { common::Guarded([this] { LogIn1Click(); }); });
   connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
   IBDatabase1.AfterConnect = [this] { IBDatabase1AfterConnect(); };
   IBDatabase1.BeforeDisconnect = [this] { IBDatabase1BeforeDisconnect(); };
@@ -99,15 +102,15 @@ void TfrmMain::BindEvents() {
   IBQuery1.BeforeOpen = [this](data::Query&) { IBQuery1BeforeOpen(); };
   IBQuery1.AfterClose = [this](data::Query&) { IBQuery1AfterClose(); };
   IBQuery1.OnCalcFields = [this](data::Query&) { IBQuery1CalcFields(); };
-  cxGrid1->OnDoubleClick = [this] {
-    common::Guarded([this] { cxGrid1DBTableView1DblClick(); });
-  };
+  cxGrid1->OnDoubleClick = [this] { common::Guarded([this] { cxGrid1DBTableView1DblClick(); }); };
   cxGrid1->OnError = [](const std::exception& e) {
     common::ShowDefaultError(QString::fromUtf8(e.what()));
   };
 }
 
-QString TfrmMain::StatusText() const { return StatusBar1->currentMessage(); }
+QString TfrmMain::StatusText() const {
+  return StatusBar1->currentMessage();
+}
 
 void TfrmMain::LogIn1Click() {
   // A fresh dialog for every login, freed when this handler ends, however it ends.
@@ -121,7 +124,9 @@ void TfrmMain::LogIn1Click() {
   common::GuardedInformation([this] { IBDatabase1.SetConnected(true); });
 }
 
-void TfrmMain::Exit1Click() { close(); }
+void TfrmMain::Exit1Click() {
+  close();
+}
 
 bool TfrmMain::FormCloseQuery() {
   if (!common::AskConfirmation("Close this program?")) return false;
@@ -147,9 +152,13 @@ void TfrmMain::IBDatabase1AfterConnect() {
   IBQuery1.Open();
 }
 
-void TfrmMain::IBDatabase1BeforeDisconnect() { IBQuery1.Close(); }
+void TfrmMain::IBDatabase1BeforeDisconnect() {
+  IBQuery1.Close();
+}
 
-void TfrmMain::IBDatabase1AfterDisconnect() { StatusBar1->showMessage("Disconnected"); }
+void TfrmMain::IBDatabase1AfterDisconnect() {
+  StatusBar1->showMessage("Disconnected");
+}
 
 void TfrmMain::IBQuery1BeforeOpen() {
   if (!IBTransaction1.InTransaction()) IBTransaction1.StartTransaction();
@@ -159,7 +168,9 @@ void TfrmMain::IBQuery1AfterClose() {
   if (IBTransaction1.InTransaction()) IBTransaction1.Commit();
 }
 
-void TfrmMain::IBQuery1CalcFields() { CalculateActivityRow(IBQuery1); }
+void TfrmMain::IBQuery1CalcFields() {
+  CalculateActivityRow(IBQuery1);
+}
 
 void TfrmMain::cxGrid1DBTableView1DblClick() {
   const std::int32_t account = IBQuery1.FieldByName("ACCOUNT").AsInteger();

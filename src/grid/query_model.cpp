@@ -18,10 +18,12 @@ bool SameName(const std::string& a, const QString& b) {
 
 QueryTableModel::QueryTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-// The query is not touched here: a window's query member is usually gone already when the
-// window's child widgets (and this model with them) are destroyed. A query that outlives the
-// model must be detached first (SetQuery(nullptr)).
-QueryTableModel::~QueryTableModel() = default;
+// A query that went first has detached itself (DataSetDestroyed); one still here is alive.
+QueryTableModel::~QueryTableModel() {
+  if (query_ != nullptr) query_->RemoveLink(this);
+}
+
+void QueryTableModel::DataSetDestroyed() { SetQuery(nullptr); }
 
 void QueryTableModel::SetQuery(data::Query* query) {
   beginResetModel();

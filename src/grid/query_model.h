@@ -65,6 +65,7 @@ class QueryTableModel : public QAbstractTableModel, private data::DataLink {
 
  private:
   void DataSetChanged() override;
+  void DataSetDestroyed() override;
   void RecordChanged(const data::Field* field) override;
   void CurrentChanged() override;
   void StateChanged() override;

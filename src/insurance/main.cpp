@@ -30,7 +30,9 @@ void ProcessPendingMessages() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
+std::string Utf8(const QString& text) {
+  return text.toUtf8().toStdString();
+}
 
 }  // namespace
 
@@ -132,7 +134,8 @@ void TfrmMain::CreateComponents() {
 }
 
 void TfrmMain::BindEvents() {
-  connect(LogIn1, &QAction::triggered, this, [this] { common::Guarded([this] { LogIn1Click(); }); });
+  connect(LogIn1, &QAction::triggered, this,
+          [this] { common::Guarded([this] { LogIn1Click(); }); });
   connect(Exit1, &QAction::triggered, this, [this] { close(); });
   IBDatabase1.AfterConnect = [this] { IBDatabase1AfterConnect(); };
   IBDatabase1.AfterDisconnect = [this] { IBDatabase1AfterDisconnect(); };
@@ -145,7 +148,9 @@ void TfrmMain::BindEvents() {
   };
 }
 
-QString TfrmMain::StatusText() const { return StatusBar1->currentMessage(); }
+QString TfrmMain::StatusText() const {
+  return StatusBar1->currentMessage();
+}
 
 void TfrmMain::LogIn1Click() {
   LoginSucceeded = false;
@@ -175,8 +180,7 @@ void TfrmMain::IBDatabase1AfterDisconnect() {
 
 void TfrmMain::RetrieveData() {
   TAnimationThread sweep(Panel3, Panel3->rect().adjusted(1, 1, -1, -1),
-                         Panel3->palette().color(QPalette::Button), ColorFromNumber(15451300),
-                         25);
+                         Panel3->palette().color(QPalette::Button), ColorFromNumber(15451300), 25);
   ProcessPendingMessages();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
@@ -198,12 +202,16 @@ void TfrmMain::IBQuery1BeforeOpen() {
   ProcessPendingMessages();
 }
 
-void TfrmMain::IBQuery1AfterOpen() { Panel4->clear(); }
+void TfrmMain::IBQuery1AfterOpen() {
+  Panel4->clear();
+}
 
 void TfrmMain::IBQuery1AfterClose() {
   if (IBTransaction1.InTransaction()) IBTransaction1.Commit();
 }
 
-void TfrmMain::IBQuery1CalcFields() { CalculatePaymentsRow(IBQuery1); }
+void TfrmMain::IBQuery1CalcFields() {
+  CalculatePaymentsRow(IBQuery1);
+}
 
 }  // namespace mirolet::insurance

@@ -32,14 +32,14 @@ class ActivitySummary : public ::testing::Test {
       practice_->Execute("insert into DIARYTWO (ACTIVITYID, ACCOUNT, STARTDATE, SUBJECT) values (" +
                          std::to_string(++id) + ", " + account + ", " + date + ", 'x')");
     };
-    diary("0", "current_date - 1");       // account 0: never listed
-    diary("null", "current_date - 1");    // no account
-    diary("201", "null");                 // no start date: not counted
-    diary("201", "current_date");         // today counts
+    diary("0", "current_date - 1");     // account 0: never listed
+    diary("null", "current_date - 1");  // no account
+    diary("201", "null");               // no start date: not counted
+    diary("201", "current_date");       // today counts
     diary("201", "current_date - 30");
-    diary("201", "current_date + 5");     // future: not counted
-    diary("202", "current_date + 1");     // future only: not listed
-    diary("203", "current_date - 2");     // no patient record, diary only
+    diary("201", "current_date + 5");  // future: not counted
+    diary("202", "current_date + 1");  // future only: not listed
+    diary("203", "current_date - 2");  // no patient record, diary only
     diary("204", "current_date - 2");
     diary("205", "current_date - 2");
     for (const char* sql : {
@@ -48,18 +48,24 @@ class ActivitySummary : public ::testing::Test {
              "insert into PATPER (ACCNUMBER, FIRST, SURNAME) values (204, 'Pay', 'Only')",
              "insert into PATPER (ACCNUMBER, FIRST, SURNAME) values (205, 'Float', 'Sums')",
              // 201: treatments (one in the future), invoices and payments that agree.
-             "insert into PATTREAT (TREATID, ACCNUMBER, CHARGE, INVNUMBER, TREATDATE) values (1, 201, 25.5, 1, current_date + 60)",
+             "insert into PATTREAT (TREATID, ACCNUMBER, CHARGE, INVNUMBER, TREATDATE) values (1, "
+             "201, 25.5, 1, current_date + 60)",
              "insert into PATTREAT (TREATID, ACCNUMBER, CHARGE, INVNUMBER) values (2, 201, 10, 2)",
-             "insert into INVOICE (INVOICEID, ACCNUMBER, INVOICETOTAL, INVNUMBER) values (1, 201, 35.5, 1)",
-             "insert into PAYMENT (PAYMENTID, ACCNUMBER, PAYAMOUNT, INVNUMBER) values (1, 201, 35.50, 1)",
+             "insert into INVOICE (INVOICEID, ACCNUMBER, INVOICETOTAL, INVNUMBER) values (1, 201, "
+             "35.5, 1)",
+             "insert into PAYMENT (PAYMENTID, ACCNUMBER, PAYAMOUNT, INVNUMBER) values (1, 201, "
+             "35.50, 1)",
              "insert into PATTREAT (TREATID, ACCNUMBER, CHARGE, INVNUMBER) values (3, 202, 1, 3)",
              // 204: a payment and nothing else.
-             "insert into PAYMENT (PAYMENTID, ACCNUMBER, PAYAMOUNT, INVNUMBER) values (2, 204, 12.00, 9)",
+             "insert into PAYMENT (PAYMENTID, ACCNUMBER, PAYAMOUNT, INVNUMBER) values (2, 204, "
+             "12.00, 9)",
              // 205: float sums that differ from the two-decimal payment total beyond the pennies.
              "insert into PATTREAT (TREATID, ACCNUMBER, CHARGE, INVNUMBER) values (4, 205, 0.1, 5)",
              "insert into PATTREAT (TREATID, ACCNUMBER, CHARGE, INVNUMBER) values (5, 205, 0.2, 5)",
-             "insert into INVOICE (INVOICEID, ACCNUMBER, INVOICETOTAL, INVNUMBER) values (2, 205, 0.3, 5)",
-             "insert into PAYMENT (PAYMENTID, ACCNUMBER, PAYAMOUNT, INVNUMBER) values (3, 205, 0.30, 5)",
+             "insert into INVOICE (INVOICEID, ACCNUMBER, INVOICETOTAL, INVNUMBER) values (2, 205, "
+             "0.3, 5)",
+             "insert into PAYMENT (PAYMENTID, ACCNUMBER, PAYAMOUNT, INVNUMBER) values (3, 205, "
+             "0.30, 5)",
          })
       practice_->Execute(sql);
   }

@@ -69,8 +69,7 @@ TEST_F(DiaryDetails, ShowsTheAccountsAppointmentsPastAndFuture) {
   EXPECT_TRUE(details_->PatTrans.InTransaction());
   ASSERT_EQ(statements_.size(), 1u);
   EXPECT_EQ(statements_[0].values, std::vector<data::Value>{std::int64_t{301}});
-  EXPECT_EQ(details_->CurrentActivityID,
-            details_->PatAppts.FieldByName("ACTIVITYID").AsInteger())
+  EXPECT_EQ(details_->CurrentActivityID, details_->PatAppts.FieldByName("ACTIVITYID").AsInteger())
       << "the first row is current and remembered";
 }
 
@@ -90,7 +89,8 @@ TEST_F(DiaryDetails, APostedEditIsWrittenCommittedAndReadAgainWithTheRowCurrent)
   EXPECT_EQ(statements_[1].sql, diarystats::kPatApptsSql);
   EXPECT_EQ(details_->PatAppts.FieldByName("ACTIVITYID").AsInteger(), 3);
   EXPECT_EQ(details_->CurrentActivityID, 3);
-  EXPECT_EQ(test::StoredSubject(*practice_, 3), "Review, Caf\xE9 \xA3") << "committed, byte for byte";
+  EXPECT_EQ(test::StoredSubject(*practice_, 3), "Review, Caf\xE9 \xA3")
+      << "committed, byte for byte";
 }
 
 TEST_F(DiaryDetails, ADeleteIsCommittedAtOnceAndTheFirstRowIsCurrent) {

@@ -56,7 +56,7 @@ class DiaryWindow : public ::testing::Test {
   static mirolet::testing::TestDatabase* practice_;
   std::unique_ptr<TfrmMain> window_;
 };
-testing::TestDatabase* DiaryWindow::practice_ = nullptr;
+mirolet::testing::TestDatabase* DiaryWindow::practice_ = nullptr;
 
 }  // namespace
 
@@ -144,8 +144,8 @@ TEST_F(DiaryWindow, DoubleClickEditsAPatientsDiaryAndTheSummaryFollows) {
     if (view->model()->index(r, 0).data().toString() == "301") rowOf301 = r;
   ASSERT_GE(rowOf301, 0);
   std::int32_t shownAccount = 0;
-  auto details = test::OnNextModal<diarystats::TfrmDiaryDetails>(
-      [&](diarystats::TfrmDiaryDetails* form) {
+  auto details =
+      test::OnNextModal<diarystats::TfrmDiaryDetails>([&](diarystats::TfrmDiaryDetails* form) {
         shownAccount = form->PatientAccount;
         // Delete the oldest appointment, then close.
         form->PatAppts.Locate("ACTIVITYID", 1);
