@@ -1,6 +1,7 @@
 #pragma once
 // The settings store as one INI file per key in the user's configuration folder:
-// key "SOFTWARE\MIROLET\CURRENT" is <config>/mirolet/HKEY_CURRENT_USER/SOFTWARE/MIROLET/CURRENT.ini.
+// key "SOFTWARE\MIROLET\CURRENT" is
+// <config>/mirolet/HKEY_CURRENT_USER/SOFTWARE/MIROLET/CURRENT.ini.
 
 #include "settings_store.h"
 

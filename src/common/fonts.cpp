@@ -6,8 +6,7 @@ QFont MappedPixelFont(const QString& family, int pixels, bool bold) {
   QFont font;
   // "MS Sans Serif" is a Windows bitmap font with no counterpart here: ask for the generic
   // family. Other names are kept, fontconfig substitutes a metric-compatible face.
-  font.setFamily(family == QStringLiteral("MS Sans Serif") ? QStringLiteral("Sans Serif")
-                                                           : family);
+  font.setFamily(family == QStringLiteral("MS Sans Serif") ? QStringLiteral("Sans Serif") : family);
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixels);
   font.setBold(bold);
@@ -19,6 +18,8 @@ QFont MappedFont(const QString& family, int points, bool bold) {
   return MappedPixelFont(family, (points * 96 + 36) / 72, bold);
 }
 
-QFont ClassicFont(bool bold) { return MappedFont(QStringLiteral("MS Sans Serif"), 8, bold); }
+QFont ClassicFont(bool bold) {
+  return MappedFont(QStringLiteral("MS Sans Serif"), 8, bold);
+}
 
 }  // namespace mirolet::common

@@ -3,6 +3,7 @@
 #include "error_display.h"
 #include "fonts.h"
 #include "guard.h"
+#include "message_box.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 
@@ -59,6 +59,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text,
 
 TLog_In::TLog_In(TLoginHandOver& frmMain, QWidget* parent, std::unique_ptr<SettingsStore> store)
     : QDialog(parent), SettingsRegistry(std::move(store)), frmMain_(frmMain) {
+  if (!SettingsRegistry) SettingsRegistry = MakeUserSettingsStore();
   setObjectName(QStringLiteral("Log_In"));
   setWindowTitle(QStringLiteral("Mirolet Practice Login"));
   setFont(ClassicFont());
@@ -85,7 +86,8 @@ void TLog_In::CreateControls() {
   SpeedButton1->setToolTip(QStringLiteral("Browse for practice"));
   SpeedButton1->setFocusPolicy(Qt::NoFocus);
   SpeedButton1->setGeometry(88, 58, 25, 21);
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { Guarded([this] { SpeedButton1Click(); }); });
+  connect(SpeedButton1, &QToolButton::clicked, this,
+          [this] { Guarded([this] { SpeedButton1Click(); }); });
 
   ComboBox2 = MakeComboBox(this, "ComboBox2", 122, 59, 301);
   Label5 = MakeLabel(this, "Label5", QStringLiteral("Protocol"), 30, 92);
@@ -100,8 +102,8 @@ void TLog_In::CreateControls() {
   Edit2->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));  // "*"
   Label7 = MakeLabel(this, "Label7", QStringLiteral("(case sensitive)"), 30, 170, true);
 
-  BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton,
-                       16, 190);
+  BitBtn2 =
+      MakeButton(this, "BitBtn2", QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton, 16, 190);
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("OK"), QStyle::SP_DialogOkButton, 336, 190);
   BitBtn1->setDefault(true);
@@ -147,8 +149,7 @@ void TLog_In::BitBtn1Click() {
   // The dialog closes with OK whatever happens below.
   setResult(QDialog::Accepted);
   Guarded([this] {
-    const LoginEntries entries{ComboBox1->currentText(), ComboBox2->currentText(),
-                               Edit1->text()};
+    const LoginEntries entries{ComboBox1->currentText(), ComboBox2->currentText(), Edit1->text()};
     // A settings file that cannot be written must not stop the login: say so, skip the
     // remaining writes, and connect with what the user typed.
     try {
@@ -165,7 +166,8 @@ void TLog_In::BitBtn1Click() {
 }
 
 void TLog_In::SpeedButton1Click() {
-  QFileDialog dialog(this, QString(), QCoreApplication::applicationDirPath() + QStringLiteral("/DATA"),
+  QFileDialog dialog(this, QString(),
+                     QCoreApplication::applicationDirPath() + QStringLiteral("/DATA"),
                      QStringLiteral("Mirolet files (*.GDB)"));
   dialog.setObjectName(QStringLiteral("OpenDialog1"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -195,9 +197,7 @@ void TLog_In::FitFrame() {
   if (margins == fittedMargins_) return;
   fittedMargins_ = margins;
   setFixedSize(QSize(kFrameWidth, kFrameHeight) - margins);
-  QRect frame(pos(), QSize(kFrameWidth, kFrameHeight));
-  frame.moveCenter(screen()->geometry().center());
-  move(frame.topLeft());
+  CentreOnScreen(*this);
 }
 
 }  // namespace mirolet::common

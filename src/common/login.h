@@ -30,7 +30,8 @@ class TLog_In : public QDialog {
   static constexpr int kFrameHeight = 258;
 
   // Reads the settings key through `store` (creating the key when missing); a failed read is
-  // shown in the default error display and the dialog opens as filled so far.
+  // shown in the default error display and the dialog opens as filled so far. A null store
+  // stands for the user's own.
   explicit TLog_In(TLoginHandOver& frmMain, QWidget* parent = nullptr,
                    std::unique_ptr<SettingsStore> store = MakeUserSettingsStore());
   ~TLog_In() override;

@@ -3,22 +3,32 @@
 #include "fonts.h"
 
 #include <QPushButton>
+#include <QScreen>
 
 namespace mirolet::common {
 
-void PrepareMessageBox(QMessageBox& box, const QString& title, QMessageBox::Icon icon,
-                       const QString& text) {
-  box.setWindowTitle(title);
-  box.setIcon(icon);
-  box.setText(text);
-  box.setTextFormat(Qt::PlainText);  // messages are shown as they are, never as markup
-  box.setWindowModality(Qt::ApplicationModal);
-  box.setFont(ClassicFont());
+MessageBox::MessageBox(const QString& title, QMessageBox::Icon icon, const QString& text) {
+  setWindowTitle(title);
+  setIcon(icon);
+  setText(text);
+  setTextFormat(Qt::PlainText);  // messages are shown as they are, never as markup
+  setWindowModality(Qt::ApplicationModal);
+  setFont(ClassicFont());
+}
+
+void MessageBox::showEvent(QShowEvent* event) {
+  QMessageBox::showEvent(event);  // sizes the box to its text
+  CentreOnScreen(*this);
+}
+
+void CentreOnScreen(QWidget& window) {
+  QRect frame = window.frameGeometry();
+  frame.moveCenter(window.screen()->geometry().center());
+  window.move(frame.topLeft());
 }
 
 void ShowOkBox(const QString& title, QMessageBox::Icon icon, const QString& text) {
-  QMessageBox box;
-  PrepareMessageBox(box, title, icon, text);
+  MessageBox box(title, icon, text);
   QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);

@@ -6,9 +6,17 @@
 
 namespace mirolet::common {
 
-// Title, icon and text of a modal box with no owner, centred on the screen, in the window font.
-void PrepareMessageBox(QMessageBox& box, const QString& title, QMessageBox::Icon icon,
-                       const QString& text);
+// A modal box with no owner, in the window font, that opens centred on the screen.
+class MessageBox : public QMessageBox {
+ public:
+  MessageBox(const QString& title, QMessageBox::Icon icon, const QString& text);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+};
+
+// Centres a window's frame on its screen.
+void CentreOnScreen(QWidget& window);
 
 // Shows a box with a single "OK" button (default, Esc) and waits for it.
 void ShowOkBox(const QString& title, QMessageBox::Icon icon, const QString& text);

@@ -12,8 +12,7 @@ void ShowInformation(const QString& message) {
 }
 
 bool AskConfirmation(const QString& message) {
-  QMessageBox box;
-  PrepareMessageBox(box, QStringLiteral("Confirm"), QMessageBox::Question, message);
+  MessageBox box(QStringLiteral("Confirm"), QMessageBox::Question, message);
   QPushButton* yes = box.addButton(QStringLiteral("Yes"), QMessageBox::YesRole);
   QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
   box.setDefaultButton(yes);

@@ -1,0 +1,63 @@
+#pragma once
+// A login dialog on a settings folder of the test's own, and ways to look at what it stored.
+
+#include "file_settings_store.h"
+#include "login.h"
+#include "login_handover.h"
+#include "login_rules.h"
+#include "qt_printers.h"
+#include "ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace mirolet::common::testing {
+
+class LoginDialogTest : public ::testing::Test {
+ protected:
+  QString KeyFile() const {
+    return FileSettingsStore(config_.path()).KeyFilePath(kLoginSettingsKey);
+  }
+
+  // Creates the key holding these values, as an earlier login would have left it.
+  void StoreSettings(const std::map<QString, QString>& values) {
+    FileSettingsStore store(config_.path());
+    ASSERT_TRUE(store.OpenKey(kLoginSettingsKey, true));
+    for (const auto& [name, value] : values) store.WriteString(name, value);
+  }
+
+  // A value as the settings file holds it; null when missing.
+  QVariant Stored(const QString& name) const {
+    return QSettings(KeyFile(), QSettings::IniFormat).value(name);
+  }
+
+  QByteArray FileBytes() const {
+    QFile file(KeyFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  std::unique_ptr<TLog_In> MakeDialog() {
+    return std::make_unique<TLog_In>(frmMain_, nullptr,
+                                     std::make_unique<FileSettingsStore>(config_.path()));
+  }
+
+  // Shows the dialog modally; `user` acts on it once it is up. Returns the modal result.
+  int Run(TLog_In& dialog, std::function<void(TLog_In*)> user) {
+    auto acted = test::OnNextModal<TLog_In>(std::move(user));
+    const int result = dialog.exec();
+    EXPECT_TRUE(*acted);
+    return result;
+  }
+
+  QTemporaryDir config_;
+  TLoginHandOver frmMain_;
+};
+
+}  // namespace mirolet::common::testing

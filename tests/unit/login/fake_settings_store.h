@@ -1,0 +1,52 @@
+#pragma once
+// A settings store in memory that records every call, for testing the login rules. Values
+// named in badTypes read as data of the wrong type; writes named in failingWrites fail.
+
+#include "settings_store.h"
+
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+
+namespace mirolet::common::testing {
+
+class FakeSettingsStore final : public SettingsStore {
+ public:
+  bool keyExists = true;
+  bool openSucceeds = true;
+  QMap<QString, QString> values;
+  QSet<QString> badTypes;
+  QSet<QString> failingWrites;
+  QStringList calls;  // "KeyExists <key>", "OpenKey <key> create|open", "Read <name>", ...
+  bool open = false;
+
+  bool KeyExists(const QString& key) override {
+    calls << QStringLiteral("KeyExists ") + key;
+    return keyExists;
+  }
+  bool OpenKey(const QString& key, bool canCreate) override {
+    calls << QStringLiteral("OpenKey %1 %2").arg(key, canCreate ? "create" : "open");
+    open = openSucceeds && (keyExists || canCreate);
+    keyExists = keyExists || open;
+    return open;
+  }
+  QString ReadString(const QString& name) override {
+    calls << QStringLiteral("Read ") + name;
+    if (!open) return {};
+    if (badTypes.contains(name))
+      throw SettingsError(QStringLiteral("Invalid data type for '%1'").arg(name));
+    return values.value(name);
+  }
+  void WriteString(const QString& name, const QString& value) override {
+    calls << QStringLiteral("Write %1=%2").arg(name, value);
+    if (!open || failingWrites.contains(name))
+      throw SettingsError(QStringLiteral("Failed to set data for '%1'").arg(name));
+    values[name] = value;
+  }
+  void CloseKey() override {
+    calls << QStringLiteral("CloseKey");
+    open = false;
+  }
+};
+
+}  // namespace mirolet::common::testing
