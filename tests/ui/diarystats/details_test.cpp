@@ -2,11 +2,15 @@
 // again, nothing lost.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 #include "diary_fixture.h"
 #include "diarydetails.h"
 #include "grid_style.h"
+#include "navigator_bar.h"
 #include "ui_test_support.h"
 
 using namespace mirolet;
@@ -76,11 +80,18 @@ TEST_F(DiaryDetails, ShowsTheAccountsAppointmentsPastAndFuture) {
 TEST_F(DiaryDetails, APostedEditIsWrittenCommittedAndReadAgainWithTheRowCurrent) {
   Show();
   statements_.clear();
-  const long row = RowOf(3);
-  details_->PatAppts.MoveTo(row);
-  details_->PatAppts.Edit();
-  details_->PatAppts.FieldByName("SUBJECT").SetValue(std::string("Review, Caf\xE9 \xA3"));
-  details_->PatAppts.Post();
+  // Typed into the Subject cell, as a user would, then posted with the navigator.
+  QTableView* view = details_->cxGrid1->View();
+  const int subject = details_->cxGrid1->ColumnIndex("cxGrid1DBTableView1SUBJECT");
+  const QModelIndex cell = view->model()->index(static_cast<int>(RowOf(3)), subject);
+  view->setCurrentIndex(cell);
+  view->edit(cell);
+  auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell));
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, "Review, Caf");
+  editor->insert(QString::fromUtf8("é £"));  // what a keyboard layout would type
+  details_->cxGrid1->NavigatorButtonWidget(grid::NavigatorButton::Post)->click();
   ASSERT_EQ(statements_.size(), 2u) << "one modify, then one new reading";
   EXPECT_EQ(statements_[0].sql, diarystats::kDiaryModifySql);
   ASSERT_EQ(statements_[0].values.size(), 5u);
@@ -96,7 +107,9 @@ TEST_F(DiaryDetails, APostedEditIsWrittenCommittedAndReadAgainWithTheRowCurrent)
 TEST_F(DiaryDetails, ADeleteIsCommittedAtOnceAndTheFirstRowIsCurrent) {
   Show();
   details_->PatAppts.MoveTo(RowOf(2));
-  details_->PatAppts.Delete();
+  // The navigator's delete asks nothing: no box may appear.
+  details_->cxGrid1->NavigatorButtonWidget(grid::NavigatorButton::Delete)->click();
+  EXPECT_EQ(test::ActiveModal(), nullptr);
   EXPECT_EQ(test::StoredSubject(*practice_, 2), "(gone)");
   EXPECT_EQ(details_->PatAppts.RecordCount(), 3u);
   EXPECT_EQ(details_->PatAppts.RecNo(), 0);
@@ -132,9 +145,16 @@ TEST_F(DiaryDetails, ALockConflictFailsAtOnceAndKeepsTheTypedValues) {
 
 TEST_F(DiaryDetails, ClosingWithATypedUnpostedChangeSavesIt) {
   Show();
-  details_->PatAppts.MoveTo(RowOf(4));
-  details_->PatAppts.Edit();
-  details_->PatAppts.FieldByName("SUBJECT").SetValue(std::string("Moved to Friday"));
+  // The text is still in the open cell editor, not yet in the row, when the window closes.
+  QTableView* view = details_->cxGrid1->View();
+  const int subject = details_->cxGrid1->ColumnIndex("cxGrid1DBTableView1SUBJECT");
+  const QModelIndex cell = view->model()->index(static_cast<int>(RowOf(4)), subject);
+  view->setCurrentIndex(cell);
+  view->edit(cell);
+  auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell));
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, "Moved to Friday");
   details_->close();
   EXPECT_FALSE(details_->isVisible());
   EXPECT_FALSE(details_->PatTrans.InTransaction());
