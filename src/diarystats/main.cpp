@@ -13,6 +13,7 @@
 #include "fonts.h"
 #include "guard.h"
 #include "login.h"
+#include "main_window_parts.h"
 #include "message_boxes.h"
 
 namespace mirolet::diarystats {
@@ -46,23 +47,17 @@ void TfrmMain::CreateComponents() {
   setFont(common::ClassicFont());
   setGeometry(95, 143, 862, 480);
 
-  File1 = menuBar()->addMenu("File");
-  File1->setObjectName("File1");
-  LogIn1 = File1->addAction("Log In..");
-  LogIn1->setObjectName("LogIn1");
-  Exit1 = File1->addAction("Exit");
-  Exit1->setObjectName("Exit1");
+  const common::FileMenu menu = common::AddFileMenu(*this, "Log In..");
+  File1 = menu.File1;
+  LogIn1 = menu.LogIn1;
+  Exit1 = menu.Exit1;
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  Panel1 = new QLabel("Double left click a patient to view their diary appointments", central);
-  Panel1->setObjectName("Panel1");
-  Panel1->setAlignment(Qt::AlignCenter);
-  Panel1->setFixedHeight(41);
-  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  Panel1->setFont(common::MappedPixelFont("Arial", 16, true));
+  Panel1 =
+      common::MakeTopBand(central, "Double left click a patient to view their diary appointments");
   layout->addWidget(Panel1);
 
   cxGrid1 = new grid::DataGrid(central);

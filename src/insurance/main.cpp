@@ -15,6 +15,7 @@
 #include "grid_style.h"
 #include "guard.h"
 #include "login.h"
+#include "main_window_parts.h"
 #include "message_boxes.h"
 #include "payments_summary.h"
 
@@ -55,24 +56,17 @@ void TfrmMain::CreateComponents() {
   setFont(common::ClassicFont());
   setGeometry(40, 106, 968, 533);
 
-  File1 = menuBar()->addMenu("File");
-  File1->setObjectName("File1");
-  LogIn1 = File1->addAction("Log In...");
-  LogIn1->setObjectName("LogIn1");
-  Exit1 = File1->addAction("Exit");
-  Exit1->setObjectName("Exit1");
+  const common::FileMenu menu = common::AddFileMenu(*this, "Log In...");
+  File1 = menu.File1;
+  LogIn1 = menu.LogIn1;
+  Exit1 = menu.Exit1;
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  Panel1 = new QLabel("Please click File then click Log In.", central);
-  Panel1->setObjectName("Panel1");
-  Panel1->setAlignment(Qt::AlignCenter);
-  Panel1->setFixedHeight(41);
-  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  Panel1->setFont(common::MappedPixelFont("Arial", 16, true));
+  Panel1 = common::MakeTopBand(central, "Please click File then click Log In.");
   layout->addWidget(Panel1);
 
   cxGrid1 = new grid::DataGrid(central);

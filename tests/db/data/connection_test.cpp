@@ -3,25 +3,14 @@
 
 #include "database.h"
 #include "error.h"
+#include "error_text.h"
 #include "query.h"
 #include "test_database.h"
 #include "transaction.h"
 
 using namespace mirolet::data;
+using mirolet::testing::ErrorText;
 using mirolet::testing::TestDatabase;
-
-namespace {
-
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
-}  // namespace
 
 TEST(Connection, EventsRunInOrderAroundAttachAndDetach) {
   TestDatabase practice("events");
@@ -67,19 +56,19 @@ TEST(Connection, ParameterBlockCarriesOnlyUserAndPassword) {
 TEST(Connection, RefusedLoginsAndMissingNamesGiveTheirTexts) {
   TestDatabase practice("refused");
   Database db;
-  EXPECT_EQ(MessageOf([&] { db.Open(); }), "Database name is missing");
+  EXPECT_EQ(ErrorText([&] { db.Open(); }), "Database name is missing");
   db.SetDatabaseName(practice.Target());
   db.SetParam("user_name", "DEMO");
   // No password item at all: the server refuses the login with its own text.
-  const std::string noPassword = MessageOf([&] { db.Open(); });
+  const std::string noPassword = ErrorText([&] { db.Open(); });
   EXPECT_NE(noPassword.find("password are not defined"), std::string::npos) << noPassword;
   EXPECT_NE(noPassword.back(), '.');
   db.SetParam("password", "wrong");
-  EXPECT_NE(MessageOf([&] { db.Open(); }).find("password are not defined"), std::string::npos);
+  EXPECT_NE(ErrorText([&] { db.Open(); }).find("password are not defined"), std::string::npos);
   EXPECT_FALSE(db.Connected());
   db.SetDatabaseName("localhost:/var/lib/mirolet/test/no-such-file.fdb");
   db.SetParam("password", "demo");
-  const std::string missing = MessageOf([&] { db.Open(); });
+  const std::string missing = ErrorText([&] { db.Open(); });
   EXPECT_NE(missing.find("no-such-file.fdb"), std::string::npos) << missing;
   EXPECT_NE(missing.find('\n'), std::string::npos) << "every line of the library's text";
 }
@@ -87,9 +76,9 @@ TEST(Connection, RefusedLoginsAndMissingNamesGiveTheirTexts) {
 TEST(Connection, NameAndParametersCannotChangeWhileAttached) {
   TestDatabase practice("attached");
   auto db = practice.Connect();
-  EXPECT_EQ(MessageOf([&] { db->SetDatabaseName("x"); }),
+  EXPECT_EQ(ErrorText([&] { db->SetDatabaseName("x"); }),
             "Cannot perform operation -- DB is currently open");
-  EXPECT_EQ(MessageOf([&] { db->SetParam("password", "x"); }),
+  EXPECT_EQ(ErrorText([&] { db->SetParam("password", "x"); }),
             "Cannot perform operation -- DB is currently open");
   EXPECT_EQ(db->SQLDialect(), 3);
 }
@@ -101,6 +90,6 @@ TEST(Connection, AnErrorInAfterConnectLeavesTheConnectionAttached) {
   db.SetParam("user_name", "DEMO");
   db.SetParam("password", "demo");
   db.AfterConnect = [] { throw Error("summary failed"); };
-  EXPECT_EQ(MessageOf([&] { db.Open(); }), "summary failed");
+  EXPECT_EQ(ErrorText([&] { db.Open(); }), "summary failed");
   EXPECT_TRUE(db.Connected());
 }

@@ -3,25 +3,18 @@
 
 #include "database.h"
 #include "error.h"
+#include "error_text.h"
 #include "query.h"
 #include "test_database.h"
 #include "transaction.h"
 
 using namespace mirolet::data;
+using mirolet::testing::ErrorText;
 using mirolet::testing::TestDatabase;
 
 namespace {
 
 const std::vector<std::string> kReadCommitted = {"read_committed", "rec_version", "nowait"};
-
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 struct Recorder : DataLink {
   std::vector<std::string> events;
@@ -118,7 +111,7 @@ TEST_F(Editing, RequiredFieldsAreCheckedBeforeAnyStatement) {
   query_->OnExecute = [&](const std::string&, const std::vector<Value>&) { ++runs; };
   query_->Edit();
   query_->FieldByName("ACTIVITYID").Clear();
-  EXPECT_EQ(MessageOf([&] { query_->Post(); }), "Field 'ACTIVITYID' must have a value");
+  EXPECT_EQ(ErrorText([&] { query_->Post(); }), "Field 'ACTIVITYID' must have a value");
   EXPECT_EQ(runs, 0);
   EXPECT_EQ(query_->State(), DataSetState::Edit);
 }
@@ -133,7 +126,7 @@ TEST_F(Editing, ARefusedPostKeepsTheRowInEditingWithItsTypedValues) {
 
   query_->Edit();
   query_->FieldByName("SUBJECT").SetValue(std::string("typed"));
-  const std::string message = MessageOf([&] { query_->Post(); });
+  const std::string message = ErrorText([&] { query_->Post(); });
   EXPECT_NE(message.find("update conflicts with concurrent update"), std::string::npos) << message;
   EXPECT_EQ(query_->State(), DataSetState::Edit);
   EXPECT_EQ(query_->FieldByName("SUBJECT").AsString(), "typed");
@@ -194,9 +187,9 @@ TEST_F(Editing, LinksHearOfRowsValuesAndStates) {
 }
 
 TEST_F(Editing, EditingNeedsARowAndAnEditState) {
-  EXPECT_EQ(MessageOf([&] { query_->FieldByName("SUBJECT").SetValue(std::string("x")); }),
+  EXPECT_EQ(ErrorText([&] { query_->FieldByName("SUBJECT").SetValue(std::string("x")); }),
             "PatAppts: Dataset not in edit or insert mode");
   query_->Close();
-  EXPECT_EQ(MessageOf([&] { query_->Edit(); }),
+  EXPECT_EQ(ErrorText([&] { query_->Edit(); }),
             "PatAppts: Cannot perform this operation on a closed dataset");
 }

@@ -3,23 +3,16 @@
 
 #include "database.h"
 #include "error.h"
+#include "error_text.h"
 #include "query.h"
 #include "test_database.h"
 #include "transaction.h"
 
 using namespace mirolet::data;
+using mirolet::testing::ErrorText;
 using mirolet::testing::TestDatabase;
 
 namespace {
-
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 class Queries : public ::testing::Test {
  protected:
@@ -75,7 +68,7 @@ TEST_F(Queries, CountsArriveAs64BitIntegersAndFitIntegerFields) {
   Query big(*db_, *transaction_, "IBQuery2");
   big.SetSQL("select cast(5000000000 as bigint) as N from PAY");
   big.AddField({"N", FieldType::Integer, 0, false, false, "# appointments"});
-  EXPECT_EQ(MessageOf([&] { big.Open(); }),
+  EXPECT_EQ(ErrorText([&] { big.Open(); }),
             "IBQuery2: 5000000000 is not a valid value for field '# appointments'. The allowed "
             "range is -2147483648 to 2147483647");
   EXPECT_FALSE(big.Active());
@@ -112,7 +105,7 @@ TEST_F(Queries, FieldChecksRefuseTheOpenWithTheirMessages) {
     query.AfterClose = [&](Query&) { closedEventRan = true; };
     query.SetSQL(c.sql);
     query.AddField(c.def);
-    EXPECT_EQ(MessageOf([&] { query.Open(); }), c.message);
+    EXPECT_EQ(ErrorText([&] { query.Open(); }), c.message);
     EXPECT_FALSE(query.Active());
     EXPECT_FALSE(closedEventRan);
   }
@@ -120,7 +113,7 @@ TEST_F(Queries, FieldChecksRefuseTheOpenWithTheirMessages) {
 
 TEST_F(Queries, ServerErrorsCarryTheLibrarysText) {
   query_->SetSQL("select NOSUCHCOLUMN from PAY");
-  const std::string message = MessageOf([&] { query_->Open(); });
+  const std::string message = ErrorText([&] { query_->Open(); });
   EXPECT_NE(message.find("NOSUCHCOLUMN"), std::string::npos) << message;
   EXPECT_NE(message.back(), '.');
   EXPECT_FALSE(query_->Active());
@@ -180,7 +173,7 @@ TEST_F(Queries, NamedParametersBindByNameAndPosition) {
   query_->OnExecute = [&](const std::string& sql, const std::vector<Value>&) { sent = sql; };
   query_->Close();
   query_->ParamByName("acc").SetString("20; drop table PAY");
-  EXPECT_NE(MessageOf([&] { query_->Open(); }).find("conversion error"), std::string::npos)
+  EXPECT_NE(ErrorText([&] { query_->Open(); }).find("conversion error"), std::string::npos)
       << "a parameter is a value, never statement text";
   EXPECT_EQ(sent, "select ID from PAY where ACC = :acc and ID >= :low order by ID");
 }
@@ -204,5 +197,5 @@ TEST_F(Queries, LocateFindsTheFirstMatchOrKeepsTheCurrentRow) {
   query_->MoveTo(1);
   EXPECT_FALSE(query_->Locate("id", 99));
   EXPECT_EQ(query_->RecNo(), 1);
-  EXPECT_EQ(MessageOf([&] { query_->Locate("nosuch", 1); }), "IBQuery1: Field 'nosuch' not found");
+  EXPECT_EQ(ErrorText([&] { query_->Locate("nosuch", 1); }), "IBQuery1: Field 'nosuch' not found");
 }

@@ -3,25 +3,18 @@
 
 #include "database.h"
 #include "error.h"
+#include "error_text.h"
 #include "query.h"
 #include "test_database.h"
 #include "transaction.h"
 
 using namespace mirolet::data;
+using mirolet::testing::ErrorText;
 using mirolet::testing::TestDatabase;
 
 namespace {
 
 const std::vector<std::string> kReadCommitted = {"read_committed", "rec_version", "nowait"};
-
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 class Transactions : public ::testing::Test {
  protected:
@@ -48,14 +41,14 @@ TEST_F(Transactions, ParameterBlocks) {
 TEST_F(Transactions, StartNeedsAnOpenConnectionAndCommitAnActiveTransaction) {
   Database db;
   Transaction transaction(db, kReadCommitted, false);
-  EXPECT_EQ(MessageOf([&] { transaction.StartTransaction(); }),
+  EXPECT_EQ(ErrorText([&] { transaction.StartTransaction(); }),
             "Cannot perform operation -- DB is not open");
-  EXPECT_EQ(MessageOf([&] { transaction.Commit(); }), "Transaction is not active");
+  EXPECT_EQ(ErrorText([&] { transaction.Commit(); }), "Transaction is not active");
   auto connected = practice_->Connect();
   Transaction manual(*connected, kReadCommitted, false);
   Query query(*connected, manual, "PatAppts");
   query.SetSQL("select ID from T");
-  EXPECT_EQ(MessageOf([&] { query.Open(); }), "Transaction is not active");
+  EXPECT_EQ(ErrorText([&] { query.Open(); }), "Transaction is not active");
   EXPECT_FALSE(query.Active());
 }
 
@@ -124,7 +117,7 @@ TEST_F(Transactions, NowaitReportsALockConflictAtOnceWithTheServersText) {
   conflicting.SetSQL("update T set S = 'mine' where ID = 1");
   // Under nowait the statement returns with the conflict instead of waiting for the holder,
   // which would hang this single-threaded test.
-  const std::string message = MessageOf([&] { conflicting.ExecSQL(); });
+  const std::string message = ErrorText([&] { conflicting.ExecSQL(); });
   EXPECT_NE(message.find("update conflicts with concurrent update"), std::string::npos)
       << "[" << message << "]";
   EXPECT_NE(message.find('\n'), std::string::npos);
