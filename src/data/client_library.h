@@ -29,6 +29,9 @@ class ClientLibrary {
   std::string StatusText(const ISC_STATUS* status) const;
   // Throws Error with StatusText when status reports a failure.
   void Check(const ISC_STATUS* status) const;
+  // Whether a failure's status says that the connection to the server is gone (the server
+  // stopped or crashed, the network broke, the attachment was shut down).
+  static bool ConnectionLost(const ISC_STATUS* status);
 
   decltype(&::isc_attach_database) attach_database = nullptr;
   decltype(&::isc_detach_database) detach_database = nullptr;

@@ -112,6 +112,28 @@ void Database::Close() {
   if (AfterDisconnect) AfterDisconnect();
 }
 
+void Database::Check(const ISC_STATUS* status) {
+  if (status[0] != 1 || status[1] == 0) return;
+  // The text first: the calls below may reuse the library's buffers that it points into.
+  const std::string text = library_->StatusText(status);
+  if (ClientLibrary::ConnectionLost(status)) LetGoOfLostConnection();
+  throw Error(text);
+}
+
+void Database::LetGoOfLostConnection() {
+  if (!Connected()) return;
+  // Each call only releases the client library's handle: the server has already let go.
+  ISC_STATUS_ARRAY ignored{};
+  for (Transaction* t : transactions_) {
+    if (!t->InTransaction()) continue;
+    library_->rollback_transaction(ignored, t->Handle());
+    *t->Handle() = 0;
+  }
+  library_->detach_database(ignored, &handle_);
+  handle_ = 0;
+  if (AfterDisconnect) AfterDisconnect();
+}
+
 void Database::CreateDatabase(const std::string& target, const std::string& user,
                               const std::string& password, int pageSize) {
   CheckDisconnected();

@@ -56,6 +56,13 @@ class Database {
   // Removes the attached database's file and detaches.
   void DropDatabase();
 
+  // Throws Error with the client library's text when status reports a failure. A failure that
+  // says the connection is gone also lets go of the connection first, as Close would but
+  // without asking the server anything: every transaction is ended, the attachment released,
+  // AfterDisconnect runs. Nothing uncommitted was written (the server undoes it), and the next
+  // Open attaches afresh instead of failing on the dead connection for ever.
+  void Check(const ISC_STATUS* status);
+
   // Server counters of this attachment (isc_info_* items answered with a number).
   long InfoNumber(unsigned char item) const;
 
@@ -66,6 +73,7 @@ class Database {
   friend class Transaction;
   friend class Query;
   void CheckDisconnected() const;
+  void LetGoOfLostConnection();
   void ReadDialect();
 
   std::shared_ptr<ClientLibrary> library_;

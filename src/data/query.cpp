@@ -545,6 +545,8 @@ std::vector<Value> Query::RowParams(const std::vector<std::string>& names) const
 }
 
 void Query::RunUpdate(const std::string& sql) {
+  // A connection let go of after its server went away says so, not that its transaction ended.
+  if (!database_.Connected()) throw Error("Cannot perform operation -- DB is not open");
   if (!transaction_.InTransaction()) {
     if (!transaction_.AutoStart()) throw Error("Transaction is not active");
     transaction_.StartTransaction();
@@ -600,6 +602,7 @@ void Query::RefreshRecord() {
   CheckActiveRow();
   CheckBrowseMode();
   if (UpdateObject == nullptr || UpdateObject->RefreshSQL.empty() || current_ < 0) return;
+  if (!database_.Connected()) throw Error("Cannot perform operation -- DB is not open");
   if (!transaction_.InTransaction()) {
     if (!transaction_.AutoStart()) throw Error("Transaction is not active");
     transaction_.StartTransaction();

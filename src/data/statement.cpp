@@ -43,12 +43,12 @@ Statement::Statement(Database& database, Transaction& transaction, const std::st
   if (!transaction.InTransaction()) throw Error("Transaction is not active");
   ISC_STATUS_ARRAY status{};
   library_.dsql_allocate_statement(status, database.Handle(), &handle_);
-  library_.Check(status);
+  database_.Check(status);
   try {
     outputArea_ = MakeArea(output_, 1);
     library_.dsql_prepare(status, transaction.Handle(), &handle_, 0, sql.c_str(),
                           static_cast<unsigned short>(database.SQLDialect()), output_);
-    library_.Check(status);
+    database_.Check(status);
     Describe();
   } catch (...) {
     ISC_STATUS_ARRAY ignored{};
@@ -72,16 +72,16 @@ void Statement::Describe() {
     const int count = output_->sqld;
     outputArea_ = MakeArea(output_, count);
     library_.dsql_describe(status, &handle_, SQLDA_VERSION1, output_);
-    library_.Check(status);
+    database_.Check(status);
   }
   inputArea_ = MakeArea(input_, 1);
   library_.dsql_describe_bind(status, &handle_, SQLDA_VERSION1, input_);
-  library_.Check(status);
+  database_.Check(status);
   if (input_->sqld > input_->sqln) {
     const int count = input_->sqld;
     inputArea_ = MakeArea(input_, count);
     library_.dsql_describe_bind(status, &handle_, SQLDA_VERSION1, input_);
-    library_.Check(status);
+    database_.Check(status);
   }
 
   // One buffer for every output column, each value 8-aligned.
@@ -101,7 +101,7 @@ void Statement::Describe() {
   const char request[] = {isc_info_sql_stmt_type, isc_info_end};
   char buffer[16] = {};
   library_.dsql_sql_info(status, &handle_, sizeof request, request, sizeof buffer, buffer);
-  library_.Check(status);
+  database_.Check(status);
   if (buffer[0] == isc_info_sql_stmt_type) {
     const short length = static_cast<short>(library_.vax_integer(buffer + 1, 2));
     statementType_ = static_cast<int>(library_.vax_integer(buffer + 3, length));
@@ -195,13 +195,13 @@ void Statement::Execute(const std::vector<Value>& inputs) {
   }
   if (IsSelect()) {
     library_.dsql_execute(status, transaction_.Handle(), &handle_, SQLDA_VERSION1, input_);
-    library_.Check(status);
+    database_.Check(status);
     cursorOpen_ = true;
   } else {
     // Singleton results (EXECUTE PROCEDURE, RETURNING) come back through the output area.
     library_.dsql_execute2(status, transaction_.Handle(), &handle_, SQLDA_VERSION1, input_,
                            output_->sqld > 0 ? output_ : nullptr);
-    library_.Check(status);
+    database_.Check(status);
   }
 }
 
@@ -214,7 +214,7 @@ bool Statement::Fetch() {
     cursorOpen_ = false;
     return false;
   }
-  library_.Check(status);
+  database_.Check(status);
   return true;
 }
 

@@ -65,7 +65,7 @@ void Transaction::StartTransaction() {
   database_.Library().start_multiple(status, &handle_, 1, &teb);
   if (status[0] == 1 && status[1] != 0) {
     handle_ = 0;
-    throw Error(database_.Library().StatusText(status));
+    database_.Check(status);
   }
 }
 
@@ -82,7 +82,7 @@ void Transaction::Commit() {
   CloseQueries();
   ISC_STATUS_ARRAY status{};
   database_.Library().commit_transaction(status, &handle_);
-  database_.Library().Check(status);
+  database_.Check(status);
   handle_ = 0;
 }
 
@@ -91,7 +91,7 @@ void Transaction::Rollback() {
   CloseQueries();
   ISC_STATUS_ARRAY status{};
   database_.Library().rollback_transaction(status, &handle_);
-  database_.Library().Check(status);
+  database_.Check(status);
   handle_ = 0;
 }
 

@@ -1,0 +1,260 @@
+// The data layer when the server goes away under an open connection: every call reports the
+// client library's text, the lost connection is let go of so that the next login can attach
+// afresh, and nothing is ever half-written.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database.h"
+#include "error.h"
+#include "fault_server.h"
+#include "query.h"
+#include "transaction.h"
+
+using namespace mirolet::data;
+using mirolet::testing::FaultServer;
+using mirolet::testing::ServerDatabase;
+
+namespace {
+
+const std::vector<std::string> kReadCommitted = {"read_committed", "rec_version", "nowait"};
+
+// The client library's texts for a connection whose server has gone.
+bool IsConnectionLostText(const std::string& text) {
+  for (const char* known :
+       {"Error reading data from the connection", "Error writing data to the connection",
+        "connection shutdown", "connection lost to database", "Connection lost to database"})
+    if (text.find(known) != std::string::npos) return true;
+  return false;
+}
+
+std::string MessageOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+// How the server goes: an orderly stop or a crash.
+enum class Loss { Stop, Crash };
+
+std::string LossName(const ::testing::TestParamInfo<Loss>& info) {
+  return info.param == Loss::Stop ? "Stop" : "Crash";
+}
+
+class ServerGoes : public ::testing::TestWithParam<Loss> {
+ protected:
+  static void SetUpTestSuite() {
+    server_ = new FaultServer();
+    practice_ = new ServerDatabase(*server_, "faults-db");
+    practice_->Execute(
+        "create table DIARY (ACTIVITYID integer not null primary key, SUBJECT varchar(40))");
+    practice_->Execute("insert into DIARY values (1, 'Check-up')");
+    practice_->Execute("insert into DIARY values (2, 'Filling')");
+  }
+  static void TearDownTestSuite() {
+    delete practice_;
+    delete server_;
+  }
+
+  void SetUp() override {
+    server_->Start();
+    db_ = practice_->Connect();
+    db_->AfterDisconnect = [this] { ++disconnects_; };
+    transaction_ = std::make_unique<Transaction>(*db_, kReadCommitted, false);
+    query_ = std::make_unique<Query>(*db_, *transaction_, "PatAppts");
+    query_->SetSQL("select ACTIVITYID, SUBJECT from DIARY order by ACTIVITYID");
+    update_.ModifySQL = "update DIARY set SUBJECT = :SUBJECT where ACTIVITYID = :OLD_ACTIVITYID";
+    update_.DeleteSQL = "delete from DIARY where ACTIVITYID = :OLD_ACTIVITYID";
+    update_.RefreshSQL = "select ACTIVITYID, SUBJECT from DIARY where ACTIVITYID = :ACTIVITYID";
+    query_->UpdateObject = &update_;
+    // The windows' way: the transaction starts before the open.
+    query_->BeforeOpen = [this](Query&) {
+      if (!transaction_->InTransaction()) transaction_->StartTransaction();
+    };
+    query_->Open();
+    ASSERT_EQ(query_->RecordCount(), 2u);
+  }
+
+  void TearDown() override {
+    query_.reset();
+    transaction_.reset();
+    db_.reset();
+    server_->Start();
+  }
+
+  void LoseServer() {
+    if (GetParam() == Loss::Stop)
+      server_->Stop();
+    else
+      server_->Kill();
+  }
+
+  // The connection is closed, nothing is active, and the window was told once.
+  void ExpectLetGo() {
+    EXPECT_FALSE(db_->Connected());
+    EXPECT_FALSE(transaction_->InTransaction());
+    EXPECT_EQ(disconnects_, 1);
+    EXPECT_NO_THROW(db_->Close()) << "closing a let-go connection does nothing";
+  }
+
+  // Once the server is back, the same components log in and read again.
+  void ExpectNewLoginWorks() {
+    server_->Start();
+    // As the windows do: the rows of the lost connection go, then a new reading.
+    query_->Close();
+    ASSERT_NO_THROW(db_->Open());
+    ASSERT_NO_THROW(query_->Open());
+    EXPECT_EQ(query_->RecordCount(), 2u);
+  }
+
+  std::string Stored(int id) const {
+    auto db = practice_->Connect();
+    Transaction transaction(*db);
+    Query query(*db, transaction, "Check");
+    query.SetSQL("select SUBJECT from DIARY where ACTIVITYID = " + std::to_string(id));
+    query.Open();
+    return query.IsEmpty() ? "(gone)" : query.Fields(0).AsString();
+  }
+
+  static FaultServer* server_;
+  static ServerDatabase* practice_;
+  std::unique_ptr<Database> db_;
+  std::unique_ptr<Transaction> transaction_;
+  std::unique_ptr<Query> query_;
+  UpdateSql update_;
+  int disconnects_ = 0;
+};
+FaultServer* ServerGoes::server_ = nullptr;
+ServerDatabase* ServerGoes::practice_ = nullptr;
+
+// Each first call after the loss, as the windows make them.
+struct FirstCall {
+  const char* name;
+  std::function<void(Database&, Transaction&, Query&)> call;
+  // A rollback needs nothing from a server that has already undone the transaction: the
+  // library lets it pass, and the loss shows at the next call.
+  bool mayPass = false;
+};
+
+class FirstCallAfterLoss : public ServerGoes {
+ protected:
+  static const std::vector<FirstCall>& Calls() {
+    static const std::vector<FirstCall> calls = {
+        {"disconnect", [](Database& db, Transaction&, Query&) { db.Close(); }},
+        {"commit", [](Database&, Transaction& t, Query&) { t.Commit(); }},
+        {"rollback", [](Database&, Transaction& t, Query&) { t.Rollback(); }, true},
+        {"read again",
+         [](Database&, Transaction&, Query& q) {
+           q.Close();
+           q.Open();
+         }},
+        {"refresh", [](Database&, Transaction&, Query& q) { q.RefreshRecord(); }},
+        {"delete", [](Database&, Transaction&, Query& q) { q.Delete(); }},
+    };
+    return calls;
+  }
+};
+
+}  // namespace
+
+TEST_P(FirstCallAfterLoss, ReportsTheLibrarysTextAndLetsTheConnectionGo) {
+  for (const FirstCall& c : Calls()) {
+    SCOPED_TRACE(c.name);
+    if (!db_->Connected()) ExpectNewLoginWorks();
+    disconnects_ = 0;
+    LoseServer();
+    const std::string text = MessageOf([&] { c.call(*db_, *transaction_, *query_); });
+    if (c.mayPass && text == "(no error)") {
+      EXPECT_FALSE(transaction_->InTransaction());
+      const std::string closing = MessageOf([&] { db_->Close(); });
+      EXPECT_TRUE(closing == "(no error)" || IsConnectionLostText(closing)) << closing;
+    } else {
+      EXPECT_TRUE(IsConnectionLostText(text)) << text;
+    }
+    ExpectLetGo();
+    EXPECT_EQ(MessageOf([&] { transaction_->StartTransaction(); }),
+              "Cannot perform operation -- DB is not open")
+        << "later calls say plainly that there is no connection";
+    ExpectNewLoginWorks();
+    EXPECT_EQ(Stored(1), "Check-up") << "the delete was not written";
+  }
+}
+
+TEST_P(ServerGoes, APostFailsWithTheLibrarysTextKeepsTheTypedValueAndWritesNothing) {
+  query_->First();
+  query_->Edit();
+  query_->FieldByName("SUBJECT").SetValue(std::string("typed"));
+  LoseServer();
+  const std::string text = MessageOf([&] { query_->Post(); });
+  EXPECT_TRUE(IsConnectionLostText(text)) << text;
+  EXPECT_EQ(query_->State(), DataSetState::Edit) << "the row stays in editing";
+  EXPECT_EQ(query_->FieldByName("SUBJECT").AsString(), "typed");
+  ExpectLetGo();
+  // Posting again says plainly that there is no connection, and still keeps the value.
+  EXPECT_EQ(MessageOf([&] { query_->Post(); }), "Cannot perform operation -- DB is not open");
+  EXPECT_EQ(query_->FieldByName("SUBJECT").AsString(), "typed");
+  server_->Start();
+  EXPECT_EQ(Stored(1), "Check-up");
+}
+
+TEST_P(ServerGoes, AWriteNotYetCommittedIsUndoneWhole) {
+  // Two rows changed in one transaction; the server goes before the commit.
+  query_->First();
+  query_->Edit();
+  query_->FieldByName("SUBJECT").SetValue(std::string("first"));
+  query_->Post();
+  query_->Next();
+  query_->Edit();
+  query_->FieldByName("SUBJECT").SetValue(std::string("second"));
+  query_->Post();
+  LoseServer();
+  const std::string text = MessageOf([&] { transaction_->Commit(); });
+  EXPECT_TRUE(IsConnectionLostText(text)) << text;
+  ExpectLetGo();
+  server_->Start();
+  EXPECT_EQ(Stored(1), "Check-up");
+  EXPECT_EQ(Stored(2), "Filling");
+}
+
+TEST_P(ServerGoes, AWriteCommittedBeforeTheLossIsKept) {
+  query_->First();
+  query_->Edit();
+  query_->FieldByName("SUBJECT").SetValue(std::string("kept"));
+  query_->Post();
+  transaction_->Commit();
+  LoseServer();
+  // Nothing is left to end: the detach needs no server, or says that it has gone.
+  const std::string closing = MessageOf([&] { db_->Close(); });
+  EXPECT_TRUE(closing == "(no error)" || IsConnectionLostText(closing)) << closing;
+  ExpectLetGo();
+  server_->Start();
+  EXPECT_EQ(Stored(1), "kept");
+  practice_->Execute("update DIARY set SUBJECT = 'Check-up' where ACTIVITYID = 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Loss, ServerGoes, ::testing::Values(Loss::Stop, Loss::Crash), LossName);
+INSTANTIATE_TEST_SUITE_P(Loss, FirstCallAfterLoss, ::testing::Values(Loss::Stop, Loss::Crash),
+                         LossName);
+
+TEST(ServerAbsent, ConnectingGivesTheLibrarysTextAndLeavesNothingAttached) {
+  FaultServer server;
+  ServerDatabase practice(server, "faults-absent");
+  server.Stop();
+  Database db;
+  db.SetDatabaseName(practice.Target());
+  db.SetParam("user_name", "DEMO");
+  db.SetParam("password", "demo");
+  const std::string text = MessageOf([&] { db.Open(); });
+  EXPECT_NE(text.find("Unable to complete network request to host \"localhost\""),
+            std::string::npos)
+      << text;
+  EXPECT_FALSE(db.Connected());
+  server.Start();
+  EXPECT_NO_THROW(db.Open());
+}
