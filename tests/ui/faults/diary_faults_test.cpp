@@ -1,0 +1,316 @@
+// The diary statistics tool when its server goes away (while the summary is shown, while the
+// diary details window is open, between a post and its commit) and when two copies edit the
+// same appointment. The user sees the client library's text, typed values are kept, and the
+// database is never half-changed.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTest>
+
+#include <functional>
+
+#include "diarydetails.h"
+#include "fault_practice.h"
+#include "grid_input.h"
+#include "grid_style.h"
+#include "main.h"
+#include "query.h"
+#include "ui_test_support.h"
+
+using namespace mirolet;
+using diarystats::TfrmDiaryDetails;
+using diarystats::TfrmMain;
+using grid::NavigatorButton;
+using test::AnswerNextLogin;
+using test::AnswerNextMessageBox;
+using test::Loss;
+using FaultServer = mirolet::testing::FaultServer;
+using ServerDatabase = mirolet::testing::ServerDatabase;
+
+namespace {
+
+const QString kSubject = "cxGrid1DBTableView1SUBJECT";
+const QString kFinish = "cxGrid1DBTableView1ENDTIME";
+
+QString ProgramTitle() {
+  return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+// The shown row of the details grid whose subject reads `subject`, or -1.
+int ShownRowOf(const TfrmDiaryDetails& form, const QString& subject) {
+  const int rows = form.cxGrid1->RowCountShown();
+  for (int row = 0; row < rows; ++row)
+    if (test::CellText(*form.cxGrid1, row, kSubject) == subject) return row;
+  return -1;
+}
+
+// Types a new subject and finish into a row, as a user does: the row goes into editing.
+void TypeIntoRow(TfrmDiaryDetails& form, int row, const QString& subject, const QString& finish) {
+  QLineEdit* editor = test::OpenTextEditor(*form.cxGrid1, row, kSubject);
+  ASSERT_NE(editor, nullptr);
+  test::TypeText(editor, subject);
+  editor = test::OpenTextEditor(*form.cxGrid1, row, kFinish);
+  ASSERT_NE(editor, nullptr);
+  test::TypeText(editor, finish);
+}
+
+// The row still shows, in editing, what the user typed.
+void ExpectTypedValuesKept(TfrmDiaryDetails& form, const std::string& subject,
+                           const std::string& finish) {
+  EXPECT_EQ(form.PatAppts.State(), data::DataSetState::Edit);
+  EXPECT_EQ(form.PatAppts.FieldByName("SUBJECT").AsString(), subject);
+  EXPECT_EQ(form.PatAppts.FieldByName("ENDTIME").AsString(), finish);
+}
+
+// Told when a post has run its statement and the row is back in browsing, before the window's
+// after-post step commits it.
+class AfterTheStatement : public data::DataLink {
+ public:
+  AfterTheStatement(data::Query& query, std::function<void()> action)
+      : query_(query), action_(std::move(action)) {
+    query_.AddLink(this);
+  }
+  ~AfterTheStatement() override {
+    if (!gone_) query_.RemoveLink(this);
+  }
+  void StateChanged() override {
+    if (!action_ || query_.State() != data::DataSetState::Browse) return;
+    auto action = std::move(action_);
+    action_ = nullptr;
+    action();
+  }
+  void DataSetDestroyed() override { gone_ = true; }
+  bool Fired() const { return !action_; }
+
+ private:
+  data::Query& query_;
+  std::function<void()> action_;
+  bool gone_ = false;
+};
+
+class DiaryWindowFaults : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server_ = new FaultServer();
+    practice_ = test::MakeFaultPractice(*server_, "faults-diary").release();
+  }
+  static void TearDownTestSuite() {
+    delete practice_;
+    delete server_;
+  }
+
+  void SetUp() override {
+    server_->Start();
+    window_ = std::make_unique<TfrmMain>();
+    diarystats::frmMain = window_.get();
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  }
+  void TearDown() override {
+    try {
+      window_->IBDatabase1.SetConnected(false);
+    } catch (const std::exception&) {
+      // A connection lost at the end of a test.
+    }
+    window_.reset();
+    server_->Start();
+  }
+
+  test::LoginInput Login() const { return test::LoginTo(*server_, *practice_); }
+
+  void LogIn() {
+    auto answered = AnswerNextLogin(Login());
+    window_->LogIn1->trigger();
+    ASSERT_TRUE(*answered);
+  }
+
+  test::MessageBoxSeen LogInToABox() {
+    auto answered = AnswerNextLogin(Login());
+    auto box = AnswerNextMessageBox("OK");
+    window_->LogIn1->trigger();
+    EXPECT_TRUE(*answered);
+    EXPECT_TRUE(box->has_value());
+    return box->value_or(test::MessageBoxSeen{});
+  }
+
+  int Rows() const { return window_->cxGrid1->RowCountShown(); }
+  int Appointments(int account) {
+    data::Query& q = window_->IBQuery1;
+    if (!q.Active() || !q.Locate("ACCOUNT", account)) return -1;
+    return q.FieldByName("NUMAPPT").AsInteger();
+  }
+
+  // Double-clicks the account's summary row; `body` works in the modal details window and
+  // must close it.
+  void InDetailsOf(int account, const std::function<void(TfrmDiaryDetails&)>& body) {
+    QTableView* view = window_->cxGrid1->View();
+    int row = -1;
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+      if (view->model()->index(r, 0).data().toString() == QString::number(account)) row = r;
+    ASSERT_GE(row, 0);
+    auto done = test::OnNextModal<TfrmDiaryDetails>([&](TfrmDiaryDetails* form) {
+      body(*form);
+      if (form->isVisible()) {
+        ADD_FAILURE() << "the details window was left open";
+        form->PatAppts.Cancel();
+        form->close();
+      }
+    });
+    const QRect cell = view->visualRect(view->model()->index(row, 1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(test::WaitUntil([&] { return *done; }));
+  }
+
+  // Once the server is back, a new login shows the database as it was before the fault.
+  void ExpectUnchangedAfterANewLogin() {
+    server_->Start();
+    LogIn();
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_EQ(Appointments(301), 3);
+    EXPECT_EQ(test::StoredText(*practice_, "SUBJECT", 1), "Check-up");
+    EXPECT_EQ(test::StoredText(*practice_, "ENDTIME", 1), "09:30");
+  }
+
+  static FaultServer* server_;
+  static ServerDatabase* practice_;
+  std::unique_ptr<TfrmMain> window_;
+};
+FaultServer* DiaryWindowFaults::server_ = nullptr;
+ServerDatabase* DiaryWindowFaults::practice_ = nullptr;
+
+class DiaryServerGoes : public DiaryWindowFaults, public ::testing::WithParamInterface<Loss> {};
+
+}  // namespace
+
+TEST_P(DiaryServerGoes, SummaryShownThenTheNextLoginSaysSoAndOnceItIsBackALoginWorks) {
+  LogIn();
+  ASSERT_EQ(Rows(), 2);
+  test::LoseServer(*server_, GetParam());
+  const test::MessageBoxSeen error = LogInToABox();
+  EXPECT_EQ(error.title, ProgramTitle());
+  EXPECT_EQ(error.icon, QMessageBox::Critical);
+  EXPECT_TRUE(test::IsConnectionLostText(error.text)) << error.text.toStdString();
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_FALSE(window_->IBDatabase1.Connected());
+  EXPECT_EQ(window_->StatusText(), "Disconnected");
+  ExpectUnchangedAfterANewLogin();
+}
+
+TEST_P(DiaryServerGoes, APostInTheDetailsWindowFailsAndKeepsTheTypedValues) {
+  LogIn();
+  std::shared_ptr<std::optional<test::MessageBoxSeen>> reread;
+  InDetailsOf(301, [&](TfrmDiaryDetails& form) {
+    const int row = ShownRowOf(form, "Check-up");
+    ASSERT_GE(row, 0);
+    test::LoseServer(*server_, GetParam());
+    TypeIntoRow(form, row, "Moved to Friday", "10:45");
+
+    auto error = AnswerNextMessageBox("OK");
+    ASSERT_TRUE(test::PressNavigator(*form.cxGrid1, NavigatorButton::Post));
+    ASSERT_TRUE(test::ProcessUntil([&] { return error->has_value(); }));
+    EXPECT_EQ((*error)->title, ProgramTitle());
+    EXPECT_TRUE(test::IsConnectionLostText((*error)->text)) << (*error)->text.toStdString();
+    ExpectTypedValuesKept(form, "Moved to Friday", "10:45");
+    EXPECT_EQ(test::CellText(*form.cxGrid1, row, kSubject), "Moved to Friday");
+    EXPECT_EQ(window_->StatusText(), "Disconnected");
+
+    // Closing would post the row first: it says there is no connection and stays open.
+    auto closing = AnswerNextMessageBox("OK");
+    form.close();
+    ASSERT_TRUE(closing->has_value());
+    EXPECT_EQ((*closing)->text, "Cannot perform operation -- DB is not open.");
+    EXPECT_TRUE(form.isVisible());
+    ExpectTypedValuesKept(form, "Moved to Friday", "10:45");
+
+    // The user gives the edit up; the window closes, and the summary cannot be read again.
+    ASSERT_TRUE(test::PressNavigator(*form.cxGrid1, NavigatorButton::Cancel));
+    reread = AnswerNextMessageBox("OK");
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+  });
+  ASSERT_TRUE(reread && test::WaitUntil([&] { return reread->has_value(); }));
+  EXPECT_EQ((*reread)->text, "Cannot perform operation -- DB is not open.");
+  EXPECT_EQ(Rows(), 0);
+  ExpectUnchangedAfterANewLogin();
+}
+
+INSTANTIATE_TEST_SUITE_P(Loss, DiaryServerGoes, ::testing::Values(Loss::Stop, Loss::Crash),
+                         [](const auto& info) { return test::LossName(info.param); });
+
+TEST_F(DiaryWindowFaults, ServerGoingBetweenAPostAndItsCommitChangesNothing) {
+  LogIn();
+  InDetailsOf(301, [&](TfrmDiaryDetails& form) {
+    const int row = ShownRowOf(form, "Check-up");
+    ASSERT_GE(row, 0);
+    TypeIntoRow(form, row, "Half", "12:00");
+    // The modify statement has run; the server crashes before the window commits it.
+    AfterTheStatement crash(form.PatAppts, [] { server_->Kill(); });
+    auto error = AnswerNextMessageBox("OK");
+    ASSERT_TRUE(test::PressNavigator(*form.cxGrid1, NavigatorButton::Post));
+    ASSERT_TRUE(test::ProcessUntil([&] { return error->has_value(); }));
+    EXPECT_TRUE(crash.Fired());
+    EXPECT_TRUE(test::IsConnectionLostText((*error)->text)) << (*error)->text.toStdString();
+    EXPECT_FALSE(form.PatTrans.InTransaction());
+    auto reread = AnswerNextMessageBox("OK");
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+  });
+  EXPECT_EQ(Rows(), 0);
+  ExpectUnchangedAfterANewLogin();
+}
+
+TEST_F(DiaryWindowFaults, TwoCopiesEditingOneAppointmentOneWinsTheOtherIsToldAtOnce) {
+  // Two copies of the tool: each details window on a connection of its own.
+  auto connectionA = practice_->Connect();
+  auto connectionB = practice_->Connect();
+  TfrmDiaryDetails a(*connectionA, grid::GridTableViewStyleSheetDevExpress());
+  TfrmDiaryDetails b(*connectionB, grid::GridTableViewStyleSheetDevExpress());
+  for (TfrmDiaryDetails* form : {&a, &b}) {
+    form->PatientAccount = 301;
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  }
+  const int rowA = ShownRowOf(a, "Check-up");
+  const int rowB = ShownRowOf(b, "Check-up");
+  ASSERT_GE(rowA, 0);
+  ASSERT_GE(rowB, 0);
+  TypeIntoRow(b, rowB, "From B", "10:00");
+  TypeIntoRow(a, rowA, "From A", "09:45");
+
+  // B posts while A's change is written but not yet committed. Were B to wait for the lock,
+  // it would wait for ever: A commits only after B's post has returned.
+  std::shared_ptr<std::optional<test::MessageBoxSeen>> conflict;
+  AfterTheStatement meanwhile(a.PatAppts, [&] {
+    conflict = AnswerNextMessageBox("OK");
+    test::PressNavigator(*b.cxGrid1, NavigatorButton::Post);
+    test::ProcessUntil([&] { return conflict->has_value(); });
+  });
+  ASSERT_TRUE(test::PressNavigator(*a.cxGrid1, NavigatorButton::Post));
+  test::Settle();
+  ASSERT_TRUE(meanwhile.Fired());
+  ASSERT_TRUE(conflict && conflict->has_value());
+  EXPECT_EQ((*conflict)->title, ProgramTitle());
+  EXPECT_TRUE((*conflict)->text.contains("update conflicts with concurrent update"))
+      << (*conflict)->text.toStdString();
+  ExpectTypedValuesKept(b, "From B", "10:00");
+  EXPECT_EQ(a.PatAppts.State(), data::DataSetState::Browse);
+  EXPECT_EQ(test::StoredText(*practice_, "SUBJECT", 1), "From A");
+  EXPECT_EQ(test::StoredText(*practice_, "ENDTIME", 1), "09:45");
+
+  // Once A has committed, B's user can post what they typed.
+  ASSERT_TRUE(test::PressNavigator(*b.cxGrid1, NavigatorButton::Post));
+  test::Settle();
+  EXPECT_EQ(b.PatAppts.State(), data::DataSetState::Browse);
+  EXPECT_EQ(test::StoredText(*practice_, "SUBJECT", 1), "From B");
+  EXPECT_EQ(test::StoredText(*practice_, "ENDTIME", 1), "10:00");
+
+  for (TfrmDiaryDetails* form : {&a, &b}) form->close();
+  practice_->Execute(
+      "update DIARYTWO set SUBJECT = 'Check-up', ENDTIME = '09:30' where ACTIVITYID = 1");
+}
