@@ -51,7 +51,12 @@ std::string Database::BuildParameterBlock() const {
     dpb += static_cast<char>(text.size());
     dpb += text;
   };
-  if (auto user = params_.Get("user_name")) add(isc_dpb_user_name, *user);
+  if (auto user = params_.Get("user_name")) {
+    // A user name is an identifier of at most 31 bytes; a Firebird 3 server sent a longer one
+    // goes down for every user of the practice, so it never leaves here.
+    if (user->size() > kMaxUserNameBytes) throw Error("User name is too long");
+    add(isc_dpb_user_name, *user);
+  }
   if (auto password = params_.Get("password")) add(isc_dpb_password, *password);
   return dpb;
 }

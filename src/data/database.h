@@ -47,7 +47,11 @@ class Database {
   std::function<void()> BeforeDisconnect;
   std::function<void()> AfterDisconnect;
 
+  // The longest user name sent to a server, in bytes.
+  static constexpr std::size_t kMaxUserNameBytes = 31;
   // The database parameter block that Open sends (version 1, user name and password only).
+  // Throws Error for a user name longer than kMaxUserNameBytes ("User name is too long") and
+  // for a value longer than 255 bytes ("Parameter value is too long").
   std::string BuildParameterBlock() const;
 
   // Creates a database file on a server and leaves it attached (used by the tools and tests).

@@ -258,3 +258,29 @@ TEST(ServerAbsent, ConnectingGivesTheLibrarysTextAndLeavesNothingAttached) {
   server.Start();
   EXPECT_NO_THROW(db.Open());
 }
+
+TEST(ServerProtection, AUserNameTooLongForTheServerIsRefusedBeforeItIsSent) {
+  // A Firebird 3 server sent a user name of more than 31 bytes goes down for everyone.
+  FaultServer server;
+  ServerDatabase practice(server, "faults-user-name");
+  auto attach = [&](const std::string& user) {
+    Database db;
+    db.SetDatabaseName(practice.Target());
+    db.SetParam("user_name", user);
+    db.SetParam("password", "demo");
+    const std::string text = MessageOf([&] { db.Open(); });
+    EXPECT_FALSE(db.Connected());
+    return text;
+  };
+  for (std::size_t length : {32, 40, 200, 255})
+    EXPECT_EQ(attach(std::string(length, 'u')), "User name is too long") << length;
+  // Bytes count, not letters: sixteen two-byte letters are 32 bytes.
+  std::string accented;
+  for (int i = 0; i < 16; ++i) accented += "\xC3\x89";
+  EXPECT_EQ(attach(accented), "User name is too long");
+  // At the limit the name is sent, and the server answers as for any unknown user.
+  EXPECT_NE(attach(std::string(31, 'u')).find("Your user name and password are not defined"),
+            std::string::npos);
+  // The server is still up for everyone.
+  EXPECT_NO_THROW(practice.Execute("create table STILL_UP (ID integer)"));
+}
