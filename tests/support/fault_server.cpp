@@ -208,6 +208,12 @@ void FaultServer::PrepareFolder() {
   }
 }
 
+std::vector<std::string> FaultServer::ServerEnvironment() const {
+  // As a system service runs: in the system's UTF-8 locale, so that file names beyond ASCII
+  // can be told apart.
+  return {"FIREBIRD=" + root_, "FIREBIRD_LOCK=" + root_ + "/lock", "LANG=C.UTF-8"};
+}
+
 void FaultServer::CreateSecurityDatabase() {
   // The security database is made with the embedded engine before the server runs: the login
   // DEMO / demo, allowed to create databases, as on the shared server.
@@ -222,8 +228,7 @@ void FaultServer::CreateSecurityDatabase() {
   const Account account = ServerAccount();
   GiveToServer(script, account);
   const pid_t pid = Launch({kIsqlProgram, "-q", "-user", "SYSDBA", "-i", script},
-                           {"FIREBIRD=" + root_, "FIREBIRD_LOCK=" + root_ + "/lock"},
-                           root_ + "/setup.log", account);
+                           ServerEnvironment(), root_ + "/setup.log", account);
   if (WaitExit(pid) != 0)
     throw Failure("the security database was not made: " + FileText(root_ + "/setup.log"));
 }
@@ -231,8 +236,7 @@ void FaultServer::CreateSecurityDatabase() {
 void FaultServer::Start() {
   if (Running()) return;
   const pid_t pid =
-      Launch({kServerProgram}, {"FIREBIRD=" + root_, "FIREBIRD_LOCK=" + root_ + "/lock"},
-             root_ + "/server.log", ServerAccount());
+      Launch({kServerProgram}, ServerEnvironment(), root_ + "/server.log", ServerAccount());
   pid_ = pid;
   const auto giveUp = std::chrono::steady_clock::now() + kGiveUp;
   while (!PortAccepts(port_)) {

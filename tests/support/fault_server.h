@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "database.h"
 
@@ -43,6 +44,7 @@ class FaultServer {
  private:
   void PrepareFolder();
   void CreateSecurityDatabase();
+  std::vector<std::string> ServerEnvironment() const;
   void EndProcess(int signal);
 
   std::string root_;  // the server's folder: configuration, security database, lock files
