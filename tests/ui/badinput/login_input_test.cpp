@@ -3,9 +3,7 @@
 // program's clear message or in a working connection; no text of theirs becomes a statement.
 #include <gtest/gtest.h>
 
-#include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "activity_summary.h"
+#include "box_catcher.h"
 #include "database.h"
 #include "fault_server.h"
 #include "login_driver.h"
@@ -116,20 +115,12 @@ class LoginInput : public ::testing::TestWithParam<LoginCase> {
     }
     auto answered = test::AnswerNextLogin(input);
     // Whatever box the login ends in is answered and kept; none is left waiting.
-    std::optional<test::MessageBoxSeen> seen;
-    QTimer boxes;
-    boxes.setInterval(10);
-    QObject::connect(&boxes, &QTimer::timeout, [&] {
-      auto* box = qobject_cast<QMessageBox*>(test::ActiveModal());
-      if (box == nullptr || !box->isVisible() || seen) return;
-      seen = test::DescribeMessageBox(*box);
-      test::PressButton(box, "OK");
-    });
-    boxes.start();
+    test::BoxCatcher boxes;
     window_->LogIn1->trigger();
-    boxes.stop();
     EXPECT_TRUE(*answered);
-    return seen;
+    EXPECT_LE(boxes.Seen().size(), 1u) << boxes.Texts();
+    if (boxes.Seen().empty()) return std::nullopt;
+    return boxes.Seen().front();
   }
 
   static mirolet::testing::FaultServer* server_;
