@@ -3,6 +3,7 @@
 // program's clear message or in a working connection; no text of theirs becomes a statement.
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QTest>
 
 #include <unistd.h>
@@ -228,4 +229,36 @@ TEST_F(LoginInput, PracticePathsWithQuotesAndNonAsciiLettersWork) {
     window_->IBDatabase1.SetConnected(false);
   }
   ::unlink(accented.c_str());
+}
+
+// The password typed is never written anywhere under the user's configuration folder, in any
+// encoding, whatever the login ends in.
+TEST_F(LoginInput, ThePasswordNeverReachesTheConfigurationFolder) {
+  const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+  ASSERT_FALSE(config.isEmpty());
+  const QString password = QString::fromUtf8("Zq7 unguessable P\u00E4ss");
+  const QString path = QString::fromStdString(practice_->Path());
+  const auto box = LogInWith(Field::Password, password, path);
+  ASSERT_TRUE(box.has_value());
+  EXPECT_TRUE(box->text.contains(kNotDefined));
+  EXPECT_FALSE(LogInWith(Field::Password, "demo", path).has_value()) << "a login that works";
+
+  const std::vector<QByteArray> forms = {
+      password.toUtf8(), password.toLatin1(),
+      QByteArray(reinterpret_cast<const char*>(password.utf16()), password.size() * 2),
+      password.left(8).toUtf8()};
+  int files = 0;
+  bool keySeen = false;
+  QDirIterator it(config, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString name = it.next();
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    const QByteArray bytes = file.readAll();
+    ++files;
+    keySeen = keySeen || bytes.contains(path.toUtf8());
+    for (const QByteArray& form : forms) EXPECT_FALSE(bytes.contains(form)) << name.toStdString();
+  }
+  EXPECT_GE(files, 1);
+  EXPECT_TRUE(keySeen) << "the login was remembered, so the files were written";
 }
