@@ -59,53 +59,28 @@ Column::Storage Column::StorageKind() const {
   }
 }
 
-void Column::Reserve(std::size_t rows) {
-  null_.reserve(rows);
-  switch (StorageKind()) {
-    case Storage::Narrow:
-      narrow_.reserve(rows);
-      break;
-    case Storage::Wide:
-      wide_.reserve(rows);
-      break;
-    case Storage::Text:
-      textStart_.reserve(rows);
-      textLength_.reserve(rows);
-      break;
-  }
-}
-
-void Column::ShrinkToFit() {
-  null_.shrink_to_fit();
-  narrow_.shrink_to_fit();
-  wide_.shrink_to_fit();
-  textStart_.shrink_to_fit();
-  textLength_.shrink_to_fit();
-  pool_.shrink_to_fit();
-}
-
 void Column::Clear() {
-  // Swaps give the memory back: a closed summary should not keep its rows' space.
-  std::vector<std::uint8_t>().swap(null_);
-  std::vector<std::int32_t>().swap(narrow_);
-  std::vector<std::int64_t>().swap(wide_);
-  std::vector<std::uint32_t>().swap(textStart_);
-  std::vector<std::uint32_t>().swap(textLength_);
-  std::string().swap(pool_);
+  // Gives the memory back: a closed summary should not keep its rows' space.
+  null_.clear();
+  narrow_.clear();
+  wide_.clear();
+  textStart_.clear();
+  textLength_.clear();
+  pool_.clear();
 }
 
 void Column::Erase(std::size_t row) {
-  null_.erase(null_.begin() + static_cast<long>(row));
+  null_.erase(row);
   switch (StorageKind()) {
     case Storage::Narrow:
-      narrow_.erase(narrow_.begin() + static_cast<long>(row));
+      narrow_.erase(row);
       break;
     case Storage::Wide:
-      wide_.erase(wide_.begin() + static_cast<long>(row));
+      wide_.erase(row);
       break;
     case Storage::Text:
-      textStart_.erase(textStart_.begin() + static_cast<long>(row));
-      textLength_.erase(textLength_.begin() + static_cast<long>(row));
+      textStart_.erase(row);
+      textLength_.erase(row);
       break;
   }
 }
@@ -115,7 +90,7 @@ double Column::Double(std::size_t row) const {
 }
 
 void Column::AppendNull() {
-  null_.push_back(1);
+  null_.push_back(true);
   switch (StorageKind()) {
     case Storage::Narrow:
       narrow_.push_back(0);
@@ -131,12 +106,12 @@ void Column::AppendNull() {
 }
 
 void Column::AppendInt32(std::int32_t v) {
-  null_.push_back(0);
+  null_.push_back(false);
   narrow_.push_back(v);
 }
 
 void Column::AppendInt64(std::int64_t v) {
-  null_.push_back(0);
+  null_.push_back(false);
   wide_.push_back(v);
 }
 
@@ -145,10 +120,9 @@ void Column::AppendDouble(double v) {
 }
 
 void Column::AppendText(const char* data, std::size_t length) {
-  null_.push_back(0);
-  textStart_.push_back(static_cast<std::uint32_t>(pool_.size()));
+  null_.push_back(false);
+  textStart_.push_back(pool_.Add({data, length}));
   textLength_.push_back(static_cast<std::uint32_t>(length));
-  pool_.append(data, length);
 }
 
 void Column::Append(const Value& v) {
@@ -157,13 +131,12 @@ void Column::Append(const Value& v) {
 }
 
 void Column::StoreText(std::size_t row, const std::string& text) {
-  textStart_[row] = static_cast<std::uint32_t>(pool_.size());
+  textStart_[row] = pool_.Add(text);
   textLength_[row] = static_cast<std::uint32_t>(text.size());
-  pool_ += text;
 }
 
 void Column::Set(std::size_t row, const Value& v) {
-  null_[row] = data::IsNull(v) ? 1 : 0;
+  null_.Set(row, data::IsNull(v));
   if (data::IsNull(v)) return;
   switch (StorageKind()) {
     case Storage::Narrow:
@@ -210,8 +183,8 @@ Value Column::Get(std::size_t row) const {
 }
 
 std::size_t Column::MemoryBytes() const {
-  return null_.capacity() + narrow_.capacity() * 4 + wide_.capacity() * 8 +
-         textStart_.capacity() * 4 + textLength_.capacity() * 4 + pool_.capacity();
+  return null_.MemoryBytes() + narrow_.MemoryBytes() + wide_.MemoryBytes() +
+         textStart_.MemoryBytes() + textLength_.MemoryBytes() + pool_.MemoryBytes();
 }
 
 // ---- conversions ----------------------------------------------------------------------

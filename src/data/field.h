@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "block_vector.h"
 #include "value.h"
 
 namespace mirolet::data {
@@ -57,17 +58,15 @@ class Column {
  public:
   explicit Column(FieldType type) : type_(type) {}
   std::size_t Size() const { return null_.size(); }
-  void Reserve(std::size_t rows);
-  void ShrinkToFit();
   void Clear();
   void Erase(std::size_t row);
 
-  bool IsNull(std::size_t row) const { return null_[row] != 0; }
+  bool IsNull(std::size_t row) const { return null_[row]; }
   std::int32_t Int32(std::size_t row) const { return narrow_[row]; }
   std::int64_t Int64(std::size_t row) const { return wide_[row]; }
   double Double(std::size_t row) const;
   std::string_view Text(std::size_t row) const {
-    return {pool_.data() + textStart_[row], textLength_[row]};
+    return pool_.Text(textStart_[row], textLength_[row]);
   }
 
   void AppendNull();
@@ -88,12 +87,12 @@ class Column {
   void StoreText(std::size_t row, const std::string& text);
 
   FieldType type_;
-  std::vector<std::uint8_t> null_;
-  std::vector<std::int32_t> narrow_;  // SmallInt, Integer, Date, Time, Boolean
-  std::vector<std::int64_t> wide_;    // LargeInt, BCD units, Float bits, DateTime
-  std::vector<std::uint32_t> textStart_;
-  std::vector<std::uint32_t> textLength_;
-  std::string pool_;
+  BitVector null_;
+  BlockVector<std::int32_t> narrow_;  // SmallInt, Integer, Date, Boolean
+  BlockVector<std::int64_t> wide_;    // LargeInt, BCD units, Float bits
+  BlockVector<std::uint32_t> textStart_;
+  BlockVector<std::uint32_t> textLength_;
+  TextPool pool_;
 };
 
 class Field {

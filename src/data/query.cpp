@@ -407,7 +407,6 @@ void Query::Open() {
     rowCount_ = 0;
     for (auto& f : fields_) f->column_.Clear();
     FetchAll(statement, columnOfField);
-    for (auto& f : fields_) f->column_.ShrinkToFit();
   } catch (...) {
     CloseSilently();
     throw;
