@@ -178,9 +178,10 @@ TEST_F(LongDay, AThousandRoundsLeaveNothingBehindOnTheServerOrInMemory) {
 
   const long grownKb = ResidentKb() - settledKb;
   RecordProperty("ResidentGrowthKb", std::to_string(grownKb));
-  if (kSanitized) {
-    GTEST_SKIP() << "memory not compared under a sanitizer (grew " << grownKb << " kB)";
+  // A sanitizer's own bookkeeping makes the process grow (its quarantine holds freed memory);
+  // there the sanitizer itself checks for leaks. Generous elsewhere: a leak of a few
+  // kilobytes a round would show as several megabytes.
+  if (!kSanitized) {
+    EXPECT_LT(grownKb, 4 * 1024) << "resident memory grew by " << grownKb << " kB";
   }
-  // Generous: a leak of a few kilobytes a round would show as several megabytes.
-  EXPECT_LT(grownKb, 4 * 1024) << "resident memory grew by " << grownKb << " kB";
 }
