@@ -1,0 +1,22 @@
+// Start-up probe: MiroletInsurance's main() as it is, told when its window is first painted.
+#include <QApplication>
+
+#include <memory>
+
+#include "first_paint.h"
+#include "login.h"
+#include "main.h"
+#include "platform.h"
+#include "startup.h"
+
+int main(int argc, char** argv) {
+  mirolet::common::PreferXcbPlatform();
+  QApplication app(argc, argv);
+  auto form = mirolet::common::CreateMainForm<mirolet::insurance::TfrmMain>();
+  if (!form) return mirolet::common::kStartFailedExitCode;
+  mirolet::insurance::frmMain = form.get();
+  mirolet::bench::ReportFirstPaint(*form);
+  form->show();
+  mirolet::common::TLog_In Log_In(*form);
+  return app.exec();
+}
