@@ -97,11 +97,10 @@ int Run(const Options& options) {
   if (list.FieldByName("ACTIVITYID").AsInteger() != id)
     throw std::runtime_error("the edited appointment is not current after the cycle");
   bare.Commit();
-  PrintRow({"Diary details cycle (post, commit, reopen, find), " +
-                std::to_string(list.RecordCount()) +
-                " appointments, vs bare update + commit + select",
-            FormatSeconds(rounds.Median(0)), FormatSeconds(rounds.Median(1)),
-            rounds.MedianRatio(0, 1), 1.5});
+  PrintRow(
+      {"Diary details cycle (post, commit, reopen, find), " + std::to_string(list.RecordCount()) +
+           " appointments, vs bare update + commit + select",
+       FormatSeconds(rounds.Median(0)), FormatSeconds(rounds.Median(1)), rounds.Ratio(0, 1), 1.5});
   return 0;
 }
 

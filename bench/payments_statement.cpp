@@ -72,7 +72,10 @@ int Run(const Options& options) {
     client.Start();
     const std::int64_t patients = client.FetchInteger("select count(*) from patper");
     client.Commit();
-    const double seconds = RunRounds(options.repeat, [&] {
+    // The first run on a new attachment also reads the tables' descriptions: left out. The
+    // smaller practices take little time, and their figures need more runs to settle.
+    Statement(client, insurance::kPaymentsSummarySql);
+    const double seconds = RunRounds(options.repeat * 3, [&] {
                              return Statement(client, insurance::kPaymentsSummarySql);
                            }).Median(0);
     const double perPatient = seconds / static_cast<double>(patients);
@@ -91,15 +94,14 @@ int Run(const Options& options) {
       options.repeat, [&] { return Statement(client, insurance::kPaymentsSummarySql); },
       [&] { return Scans(client); });
   PrintRow({"Payments statement vs one plain scan of PATTREAT, PAYMENT, PATPER",
-            FormatSeconds(now.Median(0)), FormatSeconds(now.Median(1)), now.MedianRatio(0, 1),
-            2.0});
+            FormatSeconds(now.Median(0)), FormatSeconds(now.Median(1)), now.Ratio(0, 1), 2.0});
   // The replaced statement is slow: three runs are enough to show it.
   const Rounds before = RunRounds(
       std::min(options.repeat, 3), [&] { return Statement(client, kPerAccountStatement); },
       [&] { return Scans(client); });
   PrintRow({"Replaced statement (per-account derived tables) vs the same scan",
-            FormatSeconds(before.Median(0)), FormatSeconds(before.Median(1)),
-            before.MedianRatio(0, 1), std::nullopt});
+            FormatSeconds(before.Median(0)), FormatSeconds(before.Median(1)), before.Ratio(0, 1),
+            std::nullopt});
   return 0;
 }
 

@@ -135,9 +135,9 @@ int Run(const Options& options) {
                 probe("bench_startup_diarystats"));
   const std::string against = FormatSeconds(rounds.Median(0)) + " (empty QMainWindow)";
   PrintRow({"Start-up to the first painted main window, MiroletInsurance",
-            FormatSeconds(rounds.Median(1)), against, rounds.MedianRatio(1, 0), std::nullopt});
+            FormatSeconds(rounds.Median(1)), against, rounds.Ratio(1, 0), std::nullopt});
   PrintRow({"Start-up to the first painted main window, MiroletDiaryStats",
-            FormatSeconds(rounds.Median(2)), against, rounds.MedianRatio(2, 0), std::nullopt});
+            FormatSeconds(rounds.Median(2)), against, rounds.Ratio(2, 0), std::nullopt});
   return 0;
 }
 

@@ -37,20 +37,15 @@ void MeasureSummaryLoad(const Options& options, const SummaryUnderTest& summary)
   const std::string rows = std::to_string(query.RecordCount()) + " rows";
   query.Close();
 
-  // isql-fb's time for the statement: its run less its start-up in the same round.
-  std::vector<double> isqlStatement, oursOverIsql;
-  for (std::size_t r = 0; r < rounds.Times(0).size(); ++r) {
-    isqlStatement.push_back(rounds.Times(2)[r] - rounds.Times(3)[r]);
-    oursOverIsql.push_back(rounds.Times(0)[r] / isqlStatement.back());
-  }
-  PrintRow({summary.name + " load (" + rows + "): window vs bare fetch loop",
-            FormatSeconds(rounds.Median(0)), FormatSeconds(rounds.Median(1)),
-            rounds.MedianRatio(0, 1), 1.05});
+  const double ours = rounds.Median(0);
+  const double isqlStatement = rounds.Median(2) - rounds.Median(3);
+  PrintRow({summary.name + " load (" + rows + "): window vs bare fetch loop", FormatSeconds(ours),
+            FormatSeconds(rounds.Median(1)), rounds.Ratio(0, 1), 1.05});
   PrintRow({summary.name + " load (" + rows + "): window vs isql-fb, output discarded",
-            FormatSeconds(rounds.Median(0)),
-            FormatSeconds(Median(isqlStatement)) + " (" + FormatSeconds(rounds.Median(2)) +
-                " less " + FormatSeconds(rounds.Median(3)) + " for its start-up)",
-            Median(oursOverIsql), std::nullopt});
+            FormatSeconds(ours),
+            FormatSeconds(isqlStatement) + " (" + FormatSeconds(rounds.Median(2)) + " less " +
+                FormatSeconds(rounds.Median(3)) + " for its start-up)",
+            ours / isqlStatement, std::nullopt});
 }
 
 }  // namespace mirolet::bench

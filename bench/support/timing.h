@@ -29,31 +29,29 @@ class Rounds {
   explicit Rounds(std::vector<std::vector<double>> times) : times_(std::move(times)) {}
   // Contender i's median time.
   double Median(std::size_t i) const { return bench::Median(times_.at(i)); }
-  // The median over the rounds of i's time over j's in the same round: a slow spell that
-  // spans a round weighs on both.
-  double MedianRatio(std::size_t i, std::size_t j) const {
-    std::vector<double> ratios;
-    for (std::size_t r = 0; r < times_.at(i).size(); ++r)
-      ratios.push_back(times_[i][r] / times_.at(j)[r]);
-    return bench::Median(std::move(ratios));
-  }
-  const std::vector<double>& Times(std::size_t i) const { return times_.at(i); }
+  // The ratio of i's median time to j's: the figure the table gives, so that it reads as the
+  // quotient of the two times beside it.
+  double Ratio(std::size_t i, std::size_t j) const { return Median(i) / Median(j); }
 
  private:
   std::vector<std::vector<double>> times_;
 };
 
-// Runs each contender once per round, for the given number of rounds; each round starts with
-// the next contender, so that none always runs first (after the others have warmed or cooled
-// the server's caches). A contender times itself and returns its seconds, so that it can
-// leave out its own setting up.
+// Runs each contender once per round, for the given number of rounds. The order changes from
+// round to round (each starts with the next contender, every other round runs backwards), so
+// that no contender always runs first or always runs right after the same other one: what
+// one leaves in the server's caches must not always help, or always hinder, the same next one.
+// A contender times itself and returns its seconds, so that it can leave out its own setting
+// up.
 template <class... Fn>
 Rounds RunRounds(int rounds, Fn&&... contenders) {
   const std::vector<std::function<double()>> each = {std::function<double()>(contenders)...};
-  std::vector<std::vector<double>> times(each.size());
+  const std::size_t n = each.size();
+  std::vector<std::vector<double>> times(n);
   for (int r = 0; r < rounds; ++r)
-    for (std::size_t k = 0; k < each.size(); ++k) {
-      const std::size_t i = (static_cast<std::size_t>(r) + k) % each.size();
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t step = r % 2 == 0 ? k : n - 1 - k;
+      const std::size_t i = (static_cast<std::size_t>(r / 2) + step) % n;
       times[i].push_back(each[i]());
     }
   return Rounds(std::move(times));
