@@ -8,11 +8,11 @@ using data::FieldType;
 // Per patient with a company number, the account's treatment and payment records are read
 // through their account indexes as one stream and grouped by invoice number: a payment counts
 // when its group holds a treatment record of the same account, and no record is counted
-// twice. That is one index lookup per table and a small sort per patient, where a lookup per
-// payment (an EXISTS on the invoice number) costs three times as much. The accounts are
-// summed per company number before the company's name is looked up; "+ 0" keeps the server
-// from walking PATPER in company order, which would visit the accounts in random order.
-// Marker columns count records, so records with an empty amount are counted too.
+// twice. That is one index lookup per table and a small sort per patient; a lookup per
+// payment (an EXISTS on the invoice number) made the whole more than twice as slow. The accounts
+// are summed per company number before the company's name is looked up; "+ 0" keeps the server from
+// walking PATPER in company order, which would visit the accounts in random order. Marker columns
+// count records, so records with an empty amount are counted too.
 const char* const kPaymentsSummarySql =
     "select healthco.name as NAME,\n"
     "  cast(coalesce(sum(per_company.numtreat), 0) as integer) as NUMTREAT,\n"
