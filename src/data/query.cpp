@@ -391,13 +391,8 @@ void Query::ComputeCalculated(std::size_t row) {
 void Query::Open() {
   if (Active()) return;
   if (BeforeOpen) BeforeOpen(*this);
-  if (!transaction_.InTransaction()) {
-    if (!transaction_.AutoStart()) throw Error("Transaction is not active");
-    transaction_.StartTransaction();
-  }
-  std::vector<Value> inputs;
-  inputs.reserve(parsed_.names.size());
-  for (const std::string& name : parsed_.names) inputs.push_back(ParamByName(name).AsValue());
+  EnsureTransaction();
+  const std::vector<Value> inputs = ParamValues();
   try {
     Statement statement(database_, transaction_, parsed_.text);
     if (fields_.empty() || fieldsFromResult_) CreateFieldsFromResult(statement);
@@ -418,15 +413,24 @@ void Query::Open() {
   if (AfterOpen) AfterOpen(*this);
 }
 
-void Query::ExecSQL() {
-  if (Active()) Close();
+void Query::EnsureTransaction() {
   if (!transaction_.InTransaction()) {
     if (!transaction_.AutoStart()) throw Error("Transaction is not active");
     transaction_.StartTransaction();
   }
-  std::vector<Value> inputs;
-  inputs.reserve(parsed_.names.size());
-  for (const std::string& name : parsed_.names) inputs.push_back(ParamByName(name).AsValue());
+}
+
+std::vector<Value> Query::ParamValues() {
+  std::vector<Value> values;
+  values.reserve(parsed_.names.size());
+  for (const std::string& name : parsed_.names) values.push_back(ParamByName(name).AsValue());
+  return values;
+}
+
+void Query::ExecSQL() {
+  if (Active()) Close();
+  EnsureTransaction();
+  const std::vector<Value> inputs = ParamValues();
   Statement statement(database_, transaction_, parsed_.text);
   if (OnExecute) OnExecute(sql_, inputs);
   statement.Execute(inputs);
@@ -543,18 +547,16 @@ std::vector<Value> Query::RowParams(const std::vector<std::string>& names) const
   return values;
 }
 
-void Query::RunUpdate(const std::string& sql) {
+std::unique_ptr<Statement> Query::RunUpdate(const std::string& sql) {
   // A connection let go of after its server went away says so, not that its transaction ended.
   if (!database_.Connected()) throw Error("Cannot perform operation -- DB is not open");
-  if (!transaction_.InTransaction()) {
-    if (!transaction_.AutoStart()) throw Error("Transaction is not active");
-    transaction_.StartTransaction();
-  }
+  EnsureTransaction();
   const ParsedStatement parsed = ParseNamedParameters(sql);
   const std::vector<Value> values = RowParams(parsed.names);
-  Statement statement(database_, transaction_, parsed.text);
+  auto statement = std::make_unique<Statement>(database_, transaction_, parsed.text);
   if (OnExecute) OnExecute(sql, values);
-  statement.Execute(values);
+  statement->Execute(values);
+  return statement;
 }
 
 void Query::Post() {
@@ -601,16 +603,8 @@ void Query::RefreshRecord() {
   CheckActiveRow();
   CheckBrowseMode();
   if (UpdateObject == nullptr || UpdateObject->RefreshSQL.empty() || current_ < 0) return;
-  if (!database_.Connected()) throw Error("Cannot perform operation -- DB is not open");
-  if (!transaction_.InTransaction()) {
-    if (!transaction_.AutoStart()) throw Error("Transaction is not active");
-    transaction_.StartTransaction();
-  }
-  const ParsedStatement parsed = ParseNamedParameters(UpdateObject->RefreshSQL);
-  const std::vector<Value> values = RowParams(parsed.names);
-  Statement statement(database_, transaction_, parsed.text);
-  if (OnExecute) OnExecute(UpdateObject->RefreshSQL, values);
-  statement.Execute(values);
+  const std::unique_ptr<Statement> refreshed = RunUpdate(UpdateObject->RefreshSQL);
+  Statement& statement = *refreshed;
   if (!statement.Fetch()) throw Error(Prefix() + "Record not found");
   const auto row = static_cast<std::size_t>(current_);
   for (auto& f : fields_) {

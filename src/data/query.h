@@ -165,7 +165,11 @@ class Query {
   void CheckActiveRow() const;
   void CheckHasUpdate(const std::string& sql, const char* what) const;
   std::vector<Value> RowParams(const std::vector<std::string>& names) const;
-  void RunUpdate(const std::string& sql);
+  // Runs one of the update statements (or the refresh) with the current row's values.
+  std::unique_ptr<Statement> RunUpdate(const std::string& sql);
+  // Starts the transaction when it may start by itself; otherwise it must be active.
+  void EnsureTransaction();
+  std::vector<Value> ParamValues();
   void SetCurrent(long row);
   template <class Fn>
   void Notify(Fn fn) {
