@@ -1,9 +1,11 @@
 #include "footer_bar.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
+#include <QToolTip>
 
 namespace mirolet::grid {
 
@@ -49,6 +51,24 @@ QRect FooterBar::CellRect(int logicalColumn) const {
       view_->viewport()->mapToGlobal(QPoint(0, 0)).x() - mapToGlobal(QPoint(0, 0)).x();
   const int x = origin + header->sectionViewportPosition(logicalColumn);
   return QRect(x, 0, header->sectionSize(logicalColumn), height()).adjusted(1, 2, -1, -2);
+}
+
+int FooterBar::ColumnAt(const QPoint& point) const {
+  for (const auto& [column, value] : texts_)
+    if (CellRect(column).contains(point)) return column;
+  return -1;
+}
+
+bool FooterBar::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  // A total cut short by a narrow column can still be read in full without widening it.
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const QString text = CellText(ColumnAt(help->pos()));
+  if (text.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(help->globalPos(), text, this);
+  return true;
 }
 
 void FooterBar::paintEvent(QPaintEvent* /*event*/) {

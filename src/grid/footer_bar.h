@@ -25,11 +25,14 @@ class FooterBar : public QWidget {
   QString CellText(int logicalColumn) const;
   // Where the cell of a column is drawn, in this widget's coordinates.
   QRect CellRect(int logicalColumn) const;
+  // The column whose cell holds a point of this widget, -1 for none.
+  int ColumnAt(const QPoint& point) const;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "filter_bar.h"
 #include "filter_header.h"
@@ -339,6 +340,27 @@ TEST(PaymentsGrid, FooterCellsFollowTheirColumns) {
   s.grid.View()->horizontalScrollBar()->setValue(120);
   EXPECT_EQ(footerX(treat), headerX(treat));
   EXPECT_TRUE(widthsMatch(treat));
+}
+
+TEST(PaymentsGrid, FooterTextCutShortReadsInFullAsATooltip) {
+  Summary s(Summary::StandardRows());
+  s.query->Open();
+  Show(s.grid);
+  FooterBar* footer = s.grid.Footer();
+  const int treat = s.Column("cxGrid1DBTableView1TOTALTREAT");
+  s.grid.Header()->resizeSection(treat, 40);
+  auto hoverAt = [&](const QPoint& point) {
+    QHelpEvent help(QEvent::ToolTip, point, footer->mapToGlobal(point));
+    QApplication::sendEvent(footer, &help);
+  };
+  hoverAt(footer->CellRect(treat).center());
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), s.grid.FooterText("TOTALTREAT"));
+  // Between the cells (under "Health Company", which has no summary) there is nothing to show.
+  hoverAt(QPoint(footer->CellRect(s.Column("cxGrid1DBTableView1NAME")).center()));
+  EXPECT_EQ(footer->ColumnAt(footer->CellRect(s.Column("cxGrid1DBTableView1NAME")).center()), -1);
+  // Qt takes a tooltip down after a short delay.
+  EXPECT_TRUE(grid_test::ProcessUntil([] { return !QToolTip::isVisible(); }));
 }
 
 TEST(PaymentsGrid, StyleSheetIsTheDevExpressOne) {
