@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -283,10 +282,7 @@ void FaultServer::EndProcess(int signal) {
 // ---- ServerDatabase ---------------------------------------------------------------------
 
 ServerDatabase::ServerDatabase(FaultServer& server, const std::string& prefix) : server_(server) {
-  static std::atomic<int> counter{0};
-  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-  path_ = TestDatabaseDir() + "/" + prefix + "-" + std::to_string(::getpid()) + "-" +
-          std::to_string(now % 1000000007) + "-" + std::to_string(counter++) + ".fdb";
+  path_ = UniqueTestDatabasePath(prefix);
   target_ = server.Target(path_);
   data::Database db;
   const ServerLogin login;
@@ -317,13 +313,7 @@ void ServerDatabase::Execute(const std::string& sql) const {
 }
 
 std::unique_ptr<data::Database> ServerDatabase::Connect() const {
-  auto db = std::make_unique<data::Database>();
-  const ServerLogin login;
-  db->SetDatabaseName(target_);
-  db->SetParam("user_name", login.user);
-  db->SetParam("password", login.password);
-  db->Open();
-  return db;
+  return ConnectWithTestLogin(target_);
 }
 
 }  // namespace mirolet::testing

@@ -18,11 +18,29 @@ std::string TestDatabaseDir() {
   return dir != nullptr && *dir ? dir : "/var/lib/mirolet/test";
 }
 
-TestDatabase::TestDatabase(const std::string& prefix) {
+std::string UniqueTestDatabasePath(const std::string& prefix) {
   static std::atomic<int> counter{0};
   const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-  path_ = TestDatabaseDir() + "/" + prefix + "-" + std::to_string(getpid()) + "-" +
-          std::to_string(now % 1000000007) + "-" + std::to_string(counter++) + ".fdb";
+  return TestDatabaseDir() + "/" + prefix + "-" + std::to_string(getpid()) + "-" +
+         std::to_string(now % 1000000007) + "-" + std::to_string(counter++) + ".fdb";
+}
+
+void AttachWithTestLogin(data::Database& db, const std::string& target) {
+  const ServerLogin login;
+  db.SetDatabaseName(target);
+  db.SetParam("user_name", login.user);
+  db.SetParam("password", login.password);
+  db.Open();
+}
+
+std::unique_ptr<data::Database> ConnectWithTestLogin(const std::string& target) {
+  auto db = std::make_unique<data::Database>();
+  AttachWithTestLogin(*db, target);
+  return db;
+}
+
+TestDatabase::TestDatabase(const std::string& prefix) {
+  path_ = UniqueTestDatabasePath(prefix);
   target_ = "localhost:" + path_;
   admin_ = std::make_unique<data::Database>();
   ServerLogin login;
@@ -31,13 +49,7 @@ TestDatabase::TestDatabase(const std::string& prefix) {
 
 TestDatabase::~TestDatabase() {
   try {
-    if (!admin_->Connected()) {
-      admin_->SetDatabaseName(target_);
-      ServerLogin login;
-      admin_->SetParam("user_name", login.user);
-      admin_->SetParam("password", login.password);
-      admin_->Open();
-    }
+    if (!admin_->Connected()) AttachWithTestLogin(*admin_, target_);
     admin_->DropDatabase();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "test database %s left behind: %s\n", path_.c_str(), e.what());
@@ -55,13 +67,7 @@ void TestDatabase::Execute(const std::string& sql) {
 }
 
 std::unique_ptr<data::Database> TestDatabase::Connect() const {
-  auto db = std::make_unique<data::Database>();
-  ServerLogin login;
-  db->SetDatabaseName(target_);
-  db->SetParam("user_name", login.user);
-  db->SetParam("password", login.password);
-  db->Open();
-  return db;
+  return ConnectWithTestLogin(target_);
 }
 
 }  // namespace mirolet::testing

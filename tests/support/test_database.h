@@ -18,6 +18,14 @@ struct ServerLogin {
 // /var/lib/mirolet/test).
 std::string TestDatabaseDir();
 
+// A database file name in that folder that no other test, process or run uses.
+std::string UniqueTestDatabasePath(const std::string& prefix);
+
+// Attaches `db` to `target` with the DEMO login.
+void AttachWithTestLogin(data::Database& db, const std::string& target);
+// A new connection to `target` with the DEMO login, already attached.
+std::unique_ptr<data::Database> ConnectWithTestLogin(const std::string& target);
+
 class TestDatabase {
  public:
   // Creates <dir>/<prefix>-<unique>.fdb and leaves it attached to Admin().
