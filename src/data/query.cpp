@@ -125,14 +125,6 @@ std::int64_t ScaledInteger(const XSQLVAR& var) {
   }
 }
 
-std::int64_t ToTenThousandths(std::int64_t value, int scale) {
-  // scale is the server's negative power of ten; ours is four decimals.
-  int shift = 4 + scale;
-  for (; shift > 0; --shift) value *= 10;
-  for (; shift < 0; ++shift) value /= 10;
-  return value;
-}
-
 std::string TimeText(ISC_TIME t) {
   char text[24];
   const unsigned fraction = t % 10000;
@@ -143,7 +135,7 @@ std::string TimeText(ISC_TIME t) {
 }
 
 // One output value as the data layer's value, typed for the field that takes it.
-Value ReadVar(const XSQLVAR& var, FieldType target) {
+Value ReadVar(const XSQLVAR& var, const Field& field) {
   if ((var.sqltype & 1) && *var.sqlind < 0) return {};
   switch (var.sqltype & ~1) {
     case SQL_TEXT:
@@ -156,8 +148,12 @@ Value ReadVar(const XSQLVAR& var, FieldType target) {
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64:
-      if (target == FieldType::BCD)
-        return Decimal{ToTenThousandths(ScaledInteger(var), var.sqlscale)};
+      if (field.DataType() == FieldType::BCD) {
+        // A value the four-decimal form cannot hold is refused, never wrapped.
+        if (auto decimal = Decimal::FromScaled(ScaledInteger(var), var.sqlscale)) return *decimal;
+        throw Error(field.DataSet().Name() + ": Value of field '" + field.DisplayName() +
+                    "' is out of range");
+      }
       return ScaledInteger(var);
     case SQL_FLOAT: {
       float f;
@@ -349,7 +345,7 @@ void Query::FetchAll(Statement& statement, const std::vector<int>& columnOfField
             std::memcpy(&d, var.sqldata, 8);
             column.AppendDouble(d);
           } else {
-            column.Append(ReadVar(var, FieldType::Float));
+            column.Append(ReadVar(var, field));
           }
           break;
         case FieldType::String:
@@ -358,11 +354,11 @@ void Query::FetchAll(Statement& statement, const std::vector<int>& columnOfField
             std::memcpy(&length, var.sqldata, 2);
             column.AppendText(var.sqldata + 2, length);
           } else {
-            column.Append(ReadVar(var, FieldType::String));
+            column.Append(ReadVar(var, field));
           }
           break;
         default:
-          column.Append(field.Convert(ReadVar(var, field.DataType())));
+          column.Append(field.Convert(ReadVar(var, field)));
           break;
       }
     }
@@ -611,7 +607,7 @@ void Query::RefreshRecord() {
     if (f->Calculated()) continue;
     for (std::size_t c = 0; c < statement.OutputCount(); ++c)
       if (SameText(statement.OutputName(c), f->FieldName())) {
-        f->column_.Set(row, f->Convert(ReadVar(statement.Output(c), f->DataType())));
+        f->column_.Set(row, f->Convert(ReadVar(statement.Output(c), *f)));
         break;
       }
   }

@@ -1,6 +1,36 @@
 #include "value.h"
 
+#include <limits>
+
 namespace mirolet::data {
+
+std::optional<Decimal> Decimal::FromScaled(std::int64_t value, int scale) {
+  // Worked on the magnitude, so that the lowest value has a counterpart to work on.
+  const bool negative = value < 0;
+  std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  constexpr std::uint64_t kLargest = std::numeric_limits<std::int64_t>::max();
+  const std::uint64_t limit = negative ? kLargest + 1 : kLargest;
+  const long long shift = 4LL + scale;  // powers of ten to multiply by (negative: divide by)
+  if (shift > 0) {
+    for (long long i = 0; i < shift && magnitude != 0; ++i) {
+      if (magnitude > limit / 10) return std::nullopt;
+      magnitude *= 10;
+    }
+  } else if (shift < 0) {
+    // Every 64-bit magnitude is below half of 10^20: nothing is left of it at that scale.
+    if (shift < -19) return Decimal{0};
+    std::uint64_t divisor = 1;
+    for (long long i = 0; i < -shift; ++i) divisor *= 10;
+    const std::uint64_t remainder = magnitude % divisor;
+    magnitude /= divisor;
+    if (remainder >= divisor - remainder) ++magnitude;  // half or more: away from zero
+  }
+  if (magnitude > limit) return std::nullopt;
+  // Unsigned to signed wraps (C++20), which gives the lowest value its sign without overflow.
+  return Decimal{negative ? static_cast<std::int64_t>(0 - magnitude)
+                          : static_cast<std::int64_t>(magnitude)};
+}
 
 // The civil-from-days conversion of the proleptic Gregorian calendar, shifted to the
 // server's epoch (1858-11-17 is Modified Julian Day 0, 678881 days before 0000-03-01).

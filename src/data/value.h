@@ -2,6 +2,7 @@
 // A single value as the data layer carries it between the server, fields and parameters.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -13,6 +14,9 @@ struct Decimal {
   static constexpr std::int64_t kScale = 10000;
   friend bool operator==(Decimal, Decimal) = default;
   double ToDouble() const { return static_cast<double>(units) / kScale; }
+  // The server's exact decimal value * 10^scale in ten-thousandths: a finer scale is rounded
+  // half away from zero; none when the result does not fit in 64 bits.
+  static std::optional<Decimal> FromScaled(std::int64_t value, int scale);
 };
 
 // An SQL date without a time of day: days since 17 November 1858, the server's own count.

@@ -60,6 +60,39 @@ TEST_F(Queries, ExactDecimalsAddUpToThePenny) {
   EXPECT_EQ(query_->FieldByName("TOTALPAY").AsString(), "10.4");
 }
 
+TEST_F(Queries, FinerDecimalsAreRoundedAndDecimalsTooLargeAreRefused) {
+  query_->SetSQL(
+      "select cast(1.234565 as numeric(18,6)) as UP, cast(-1.234565 as numeric(18,6)) as DOWN, "
+      "cast(1.234549 as numeric(18,6)) as NEAR, cast(922337203685477.580 as numeric(18,3)) as "
+      "MOST from RDB$DATABASE");
+  query_->AddField({"UP", FieldType::BCD, 6});
+  query_->AddField({"DOWN", FieldType::BCD, 6});
+  query_->AddField({"NEAR", FieldType::BCD, 6});
+  query_->AddField({"MOST", FieldType::BCD, 3});
+  query_->Open();
+  EXPECT_EQ(query_->FieldByName("UP").AsString(), "1.2346") << "half away from zero, not cut";
+  EXPECT_EQ(query_->FieldByName("DOWN").AsString(), "-1.2346");
+  EXPECT_EQ(query_->FieldByName("NEAR").AsString(), "1.2345");
+  EXPECT_EQ(query_->FieldByName("MOST").AsString(), "922337203685477.58");
+
+  struct Case {
+    const char* sql;
+    int scale;
+  } tooLarge[] = {
+      {"select cast(922337203685477.581 as numeric(18,3)) as TOTALPAY from RDB$DATABASE", 3},
+      {"select cast(-92233720368547758.07 as numeric(18,2)) as TOTALPAY from RDB$DATABASE", 2},
+  };
+  for (const Case& c : tooLarge) {
+    Query query(*db_, *transaction_, "IBQuery1");
+    query.SetSQL(c.sql);
+    query.AddField({"TOTALPAY", FieldType::BCD, c.scale});
+    EXPECT_EQ(ErrorText([&] { query.Open(); }),
+              "IBQuery1: Value of field 'TOTALPAY' is out of range")
+        << c.sql;
+    EXPECT_FALSE(query.Active());
+  }
+}
+
 TEST_F(Queries, CountsArriveAs64BitIntegersAndFitIntegerFields) {
   query_->SetSQL("select count(*) as N, cast(5000000000 as bigint) as BIG from PAY");
   query_->AddField({"N", FieldType::Integer});
