@@ -562,7 +562,10 @@ void Query::Post() {
         IsNull(editBuffer_[static_cast<std::size_t>(f->Index())]))
       throw Error("Field '" + f->DisplayName() + "' must have a value");
   CheckHasUpdate(UpdateObject ? UpdateObject->ModifySQL : std::string(), "modify");
-  RunUpdate(UpdateObject->ModifySQL);
+  if (RunUpdate(UpdateObject->ModifySQL)->RowsChanged() == 0)
+    throw RowNotFound(
+        RowNotFound::Action::Modify,
+        Prefix() + "The row to modify was not found; another user may have deleted it");
   const auto row = static_cast<std::size_t>(current_);
   for (const auto& f : fields_)
     if (!f->Calculated()) f->column_.Set(row, editBuffer_[static_cast<std::size_t>(f->Index())]);
@@ -586,7 +589,10 @@ void Query::Delete() {
     explicit Flag(bool& f) : flag(f) { flag = true; }
     ~Flag() { flag = false; }
   } deleting(deleting_);
-  RunUpdate(UpdateObject->DeleteSQL);
+  if (RunUpdate(UpdateObject->DeleteSQL)->RowsChanged() == 0)
+    throw RowNotFound(
+        RowNotFound::Action::Delete,
+        Prefix() + "The row to delete was not found; another user may have deleted it");
   const auto row = static_cast<std::size_t>(current_);
   for (auto& f : fields_) f->column_.Erase(row);
   --rowCount_;

@@ -122,12 +122,14 @@ class Query {
   void Edit();
   bool Modified() const { return modified_; }
   // Required fields first ("Field '%s' must have a value"), then the modify statement, then
-  // AfterPost. A refused post leaves the row in editing with its typed values.
+  // AfterPost. A refused post leaves the row in editing with its typed values; so does a
+  // modify statement that changed no row (RowNotFound): the row was deleted meanwhile.
   void Post();
   void Cancel();
   // Posts a changed row, cancels an unchanged edit.
   void CheckBrowseMode();
-  // The delete statement for the current row, then AfterDelete.
+  // The delete statement for the current row, then AfterDelete. A delete statement that
+  // changed no row raises RowNotFound, and the row stays.
   void Delete();
   // True while Delete runs, its AfterDelete included.
   bool Deleting() const { return deleting_; }

@@ -35,6 +35,13 @@ std::size_t Aligned(std::size_t offset) {
   return (offset + 7) & ~std::size_t{7};
 }
 
+// A little-endian number of the info buffers, of the length the server gives.
+std::int64_t InfoInteger(const char* data, std::size_t length) {
+  std::uint64_t value = 0;
+  for (std::size_t i = length; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(data[i]);
+  return static_cast<std::int64_t>(value);
+}
+
 }  // namespace
 
 Statement::Statement(Database& database, Transaction& transaction, const std::string& sql)
@@ -216,6 +223,39 @@ bool Statement::Fetch() {
   }
   database_.Check(status);
   return true;
+}
+
+std::int64_t Statement::RowsChanged() {
+  // The answer: the records item with its length, then one counter for each kind of change
+  // (item, two-byte length, value), ended by isc_info_end.
+  const char request[] = {isc_info_sql_records, isc_info_end};
+  char buffer[64] = {};
+  ISC_STATUS_ARRAY status{};
+  library_.dsql_sql_info(status, &handle_, sizeof request, request, sizeof buffer, buffer);
+  database_.Check(status);
+  if (buffer[0] != isc_info_sql_records) return -1;
+  char wanted = 0;
+  switch (statementType_) {
+    case isc_info_sql_stmt_insert:
+      wanted = isc_info_req_insert_count;
+      break;
+    case isc_info_sql_stmt_update:
+      wanted = isc_info_req_update_count;
+      break;
+    case isc_info_sql_stmt_delete:
+      wanted = isc_info_req_delete_count;
+      break;
+    default:
+      return -1;
+  }
+  for (std::size_t at = 3; at + 3 <= sizeof buffer && buffer[at] != isc_info_end;) {
+    const auto length = static_cast<std::size_t>(InfoInteger(buffer + at + 1, 2));
+    const std::size_t value = at + 3;
+    if (length > 8 || value + length > sizeof buffer) break;
+    if (buffer[at] == wanted) return InfoInteger(buffer + value, length);
+    at = value + length;
+  }
+  return -1;
 }
 
 }  // namespace mirolet::data

@@ -4,6 +4,7 @@
 
 #include <ibase.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ class Statement {
   void Execute(const std::vector<Value>& inputs);
   // The next row into the output buffers; false at the end (the cursor is then closed).
   bool Fetch();
+  // Rows the last Execute of an insert, update or delete statement wrote, as the server
+  // counts them; -1 when the server does not say.
+  std::int64_t RowsChanged();
 
  private:
   void Describe();

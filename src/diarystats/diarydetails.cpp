@@ -4,6 +4,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "error.h"
 #include "error_display.h"
 #include "fonts.h"
 #include "guard.h"
@@ -52,6 +53,22 @@ const char* const kDiaryRefreshSql =
     "from DIARYTWO \n"
     "where\n"
     "  ACTIVITYID = :ACTIVITYID";
+
+namespace {
+
+// A failed post or delete as the user is told of it: an appointment that another user deleted
+// after the list was read is said in the window's own words.
+QString ErrorText(const std::exception& error) {
+  if (const auto* gone = dynamic_cast<const data::RowNotFound*>(&error)) {
+    if (gone->Attempted() == data::RowNotFound::Action::Delete)
+      return "This appointment had already been deleted by another user.";
+    return "This appointment was deleted by another user; the change was not saved. Cancel the "
+           "edit.";
+  }
+  return QString::fromUtf8(error.what());
+}
+
+}  // namespace
 
 // The data source's notifications: another row current, a value of the current row changed.
 class TfrmDiaryDetails::ApptsSourceLink : public data::DataLink {
@@ -113,9 +130,7 @@ TfrmDiaryDetails::TfrmDiaryDetails(data::Database& database, const grid::GridSty
   cxGrid1->SetEditable(true);
   cxGrid1->SetNavigatorVisible(true);
   cxGrid1->SetDataSet(&PatAppts);
-  cxGrid1->OnError = [](const std::exception& e) {
-    common::ShowDefaultError(QString::fromUtf8(e.what()));
-  };
+  cxGrid1->OnError = [](const std::exception& e) { common::ShowDefaultError(ErrorText(e)); };
   cxGrid1->ConfirmDelete = [] { return common::AskConfirmation("Delete record?"); };
   layout->addWidget(cxGrid1, 1);
 }
@@ -190,7 +205,7 @@ bool TfrmDiaryDetails::FormClose() {
     PatAppts.CheckBrowseMode();
     if (PatTrans.InTransaction()) PatTrans.Commit();
   } catch (const std::exception& e) {
-    common::ShowDefaultError(QString::fromUtf8(e.what()));
+    common::ShowDefaultError(ErrorText(e));
     return false;
   }
   return true;

@@ -1,6 +1,9 @@
 // Editing through update statements against the real server.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "database.h"
 #include "error.h"
 #include "error_text.h"
@@ -25,6 +28,18 @@ struct Recorder : DataLink {
   void CurrentChanged() override { events.push_back("current"); }
   void StateChanged() override { events.push_back("state"); }
 };
+
+// The RowNotFound an action raises, or none (any other error fails the test).
+std::optional<RowNotFound> RowNotFoundOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RowNotFound& e) {
+    return e;
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "another error: " << e.what();
+  }
+  return std::nullopt;
+}
 
 class Editing : public ::testing::Test {
  protected:
@@ -135,6 +150,50 @@ TEST_F(Editing, ARefusedPostKeepsTheRowInEditingWithItsTypedValues) {
   query_->Post();
   transaction_->Commit();
   EXPECT_EQ(SubjectInDatabase(1), "typed");
+}
+
+TEST_F(Editing, WritingARowThatAnotherUserDeletedMeanwhileFailsAndKeepsTheRow) {
+  // After the rows were read, another user deletes one appointment and renumbers another:
+  // the statements find neither by its ACTIVITYID as read.
+  practice_->Execute("delete from DIARY where ACTIVITYID = 2");
+  practice_->Execute("update DIARY set ACTIVITYID = 30 where ACTIVITYID = 3");
+  int posts = 0;
+  int deletes = 0;
+  query_->AfterPost = [&](Query&) { ++posts; };
+  query_->AfterDelete = [&](Query&) { ++deletes; };
+
+  query_->MoveTo(1);
+  query_->Edit();
+  query_->FieldByName("SUBJECT").SetValue(std::string("typed"));
+  std::optional<RowNotFound> modify = RowNotFoundOf([&] { query_->Post(); });
+  ASSERT_TRUE(modify.has_value()) << "a post that changed no row must fail";
+  EXPECT_EQ(modify->Attempted(), RowNotFound::Action::Modify);
+  EXPECT_STREQ(modify->what(),
+               "PatAppts: The row to modify was not found; another user may have deleted it");
+  EXPECT_EQ(posts, 0);
+  EXPECT_EQ(query_->State(), DataSetState::Edit) << "the row stays in editing";
+  EXPECT_EQ(query_->FieldByName("SUBJECT").AsString(), "typed");
+  query_->Cancel();
+  EXPECT_EQ(query_->State(), DataSetState::Browse);
+  EXPECT_EQ(query_->FieldByName("SUBJECT").AsString(), "S2");
+
+  query_->MoveTo(2);
+  std::optional<RowNotFound> remove = RowNotFoundOf([&] { query_->Delete(); });
+  ASSERT_TRUE(remove.has_value()) << "a delete that changed no row must fail";
+  EXPECT_EQ(remove->Attempted(), RowNotFound::Action::Delete);
+  EXPECT_STREQ(remove->what(),
+               "PatAppts: The row to delete was not found; another user may have deleted it");
+  EXPECT_EQ(deletes, 0);
+  EXPECT_FALSE(query_->Deleting());
+  EXPECT_EQ(query_->RecordCount(), 3u) << "the row stays in the list";
+  EXPECT_EQ(query_->RecNo(), 2);
+  EXPECT_EQ(query_->FieldByName("ACTIVITYID").AsInteger(), 3);
+
+  // Nothing was written: the other user's changes stand as they were committed.
+  transaction_->Commit();
+  EXPECT_EQ(SubjectInDatabase(2), "(gone)");
+  EXPECT_EQ(SubjectInDatabase(30), "S3");
+  EXPECT_EQ(SubjectInDatabase(1), "S1");
 }
 
 TEST_F(Editing, MovingToAnotherRowPostsAChangedRowFirst) {

@@ -3,23 +3,32 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
 #include "diary_fixture.h"
 #include "diarydetails.h"
+#include "grid_input.h"
 #include "grid_style.h"
 #include "navigator_bar.h"
 #include "ui_test_support.h"
 
 using namespace mirolet;
 using diarystats::TfrmDiaryDetails;
+using grid::NavigatorButton;
 using test::AnswerNextMessageBox;
 
 namespace {
 
 const std::vector<std::string> kReadCommitted = {"read_committed", "rec_version", "nowait"};
+const QString kSubjectColumn = "cxGrid1DBTableView1SUBJECT";
+
+QString ProgramTitle() {
+  return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
 
 struct Statement {
   std::string sql;
@@ -141,6 +150,74 @@ TEST_F(DiaryDetails, ALockConflictFailsAtOnceAndKeepsTheTypedValues) {
   holding.Commit();
   details_->PatAppts.Post();
   EXPECT_EQ(test::StoredSubject(*practice_, 1), "typed");
+}
+
+TEST_F(DiaryDetails, AnEditOfAnAppointmentDeletedByAnotherUserIsRefusedAndCanBeCancelled) {
+  Show();
+  const int row = static_cast<int>(RowOf(3));
+  QLineEdit* editor = test::OpenTextEditor(*details_->cxGrid1, row, kSubjectColumn);
+  ASSERT_NE(editor, nullptr);
+  test::TypeText(editor, "Moved to Friday");
+  // Meanwhile another user deletes the appointment and commits.
+  practice_->Execute("delete from DIARYTWO where ACTIVITYID = 3");
+  statements_.clear();
+
+  auto error = AnswerNextMessageBox("OK");
+  ASSERT_TRUE(test::PressNavigator(*details_->cxGrid1, NavigatorButton::Post));
+  ASSERT_TRUE(test::ProcessUntil([&] { return error->has_value(); }))
+      << "the post must not pass for done";
+  EXPECT_EQ((*error)->title, ProgramTitle()) << "the default error display";
+  EXPECT_EQ((*error)->icon, QMessageBox::Critical);
+  EXPECT_EQ((*error)->text,
+            "This appointment was deleted by another user; the change was not saved. Cancel the "
+            "edit.");
+  EXPECT_EQ(statements_.size(), 1u) << "the modify only: no commit, no new reading";
+  EXPECT_TRUE(details_->PatTrans.InTransaction()) << "nothing was committed";
+  EXPECT_EQ(details_->PatAppts.State(), data::DataSetState::Edit) << "the row stays in editing";
+  EXPECT_EQ(test::CellText(*details_->cxGrid1, row, kSubjectColumn), "Moved to Friday");
+
+  // Closing would post the row first: the same words, and the window stays open.
+  auto closing = AnswerNextMessageBox("OK");
+  details_->close();
+  ASSERT_TRUE(test::ProcessUntil([&] { return closing->has_value(); }));
+  EXPECT_EQ((*closing)->text,
+            "This appointment was deleted by another user; the change was not saved. Cancel the "
+            "edit.");
+  EXPECT_TRUE(details_->isVisible());
+  EXPECT_EQ(details_->PatAppts.State(), data::DataSetState::Edit);
+
+  ASSERT_TRUE(test::PressNavigator(*details_->cxGrid1, NavigatorButton::Cancel));
+  EXPECT_EQ(details_->PatAppts.State(), data::DataSetState::Browse);
+  EXPECT_EQ(test::CellText(*details_->cxGrid1, row, kSubjectColumn), "Review");
+  details_->close();
+  EXPECT_FALSE(details_->isVisible()) << "with the edit cancelled the window closes";
+  EXPECT_EQ(test::StoredSubject(*practice_, 3), "(gone)");
+}
+
+TEST_F(DiaryDetails, ADeleteOfAnAppointmentAnotherUserDeletedIsRefusedAndTheRowStays) {
+  Show();
+  const int row = static_cast<int>(RowOf(2));
+  QTableView* view = details_->cxGrid1->View();
+  const QModelIndex cell =
+      view->model()->index(row, details_->cxGrid1->ColumnIndex(kSubjectColumn));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+  ASSERT_EQ(details_->PatAppts.RecNo(), RowOf(2));
+  practice_->Execute("delete from DIARYTWO where ACTIVITYID = 2");
+  statements_.clear();
+
+  auto error = AnswerNextMessageBox("OK");
+  ASSERT_TRUE(test::PressNavigator(*details_->cxGrid1, NavigatorButton::Delete));
+  ASSERT_TRUE(test::ProcessUntil([&] { return error->has_value(); }))
+      << "the delete must not pass for done";
+  EXPECT_EQ((*error)->title, ProgramTitle());
+  EXPECT_EQ((*error)->text, "This appointment had already been deleted by another user.");
+  EXPECT_EQ(statements_.size(), 1u) << "the delete only: no commit, no new reading";
+  EXPECT_TRUE(details_->PatTrans.InTransaction()) << "nothing was committed";
+  EXPECT_EQ(details_->PatAppts.RecordCount(), 4u) << "the row stays in the list";
+  EXPECT_EQ(details_->PatAppts.RecNo(), RowOf(2));
+  EXPECT_EQ(test::CellText(*details_->cxGrid1, row, kSubjectColumn), "Filling");
+  details_->close();
+  EXPECT_FALSE(details_->isVisible());
 }
 
 TEST_F(DiaryDetails, ClosingWithATypedUnpostedChangeSavesIt) {
