@@ -78,9 +78,20 @@ void Database::Open() {
 }
 
 void Database::ReadDialect() {
-  dialect_ = 3;
-  const long own = InfoNumber(isc_info_db_sql_dialect);
-  if (own > 0 && own < dialect_) dialect_ = static_cast<int>(own);
+  // Part of attaching: a connection whose dialect cannot be read (typically lost right after
+  // the attach) is let go of, so that a connect either completes or leaves nothing attached.
+  // AfterDisconnect does not run: the window was never told of a connection.
+  try {
+    dialect_ = 3;
+    const long own = InfoNumber(isc_info_db_sql_dialect);
+    if (own > 0 && own < dialect_) dialect_ = static_cast<int>(own);
+  } catch (...) {
+    // On a dead connection the detach fails but releases the client library's handle.
+    ISC_STATUS_ARRAY ignored{};
+    library_->detach_database(ignored, &handle_);
+    handle_ = 0;
+    throw;
+  }
 }
 
 long Database::InfoNumber(unsigned char item) const {

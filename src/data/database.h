@@ -37,7 +37,9 @@ class Database {
   bool Connected() const { return handle_ != 0; }
   // Setting the current state again does nothing and fires no event.
   void SetConnected(bool connected);
-  // Attach, then AfterConnect. An error from AfterConnect leaves the connection attached.
+  // Attach and read the database's dialect, then AfterConnect. When the attach or the read
+  // fails nothing stays attached and no event runs. An error from AfterConnect leaves the
+  // connection attached.
   void Open();
   // BeforeDisconnect, close every open query, commit every active transaction, detach,
   // AfterDisconnect. Does nothing when not connected.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "before_database_info.h"
+#include "client_library.h"
 #include "database.h"
 #include "error.h"
 #include "fault_server.h"
@@ -15,6 +17,7 @@
 #include "transaction.h"
 
 using namespace mirolet::data;
+using mirolet::testing::BeforeNextDatabaseInfo;
 using mirolet::testing::FaultServer;
 using mirolet::testing::ServerDatabase;
 
@@ -257,6 +260,53 @@ TEST(ServerAbsent, ConnectingGivesTheLibrarysTextAndLeavesNothingAttached) {
   EXPECT_FALSE(db.Connected());
   server.Start();
   EXPECT_NO_THROW(db.Open());
+}
+
+TEST(ConnectHalfWay, AConnectionLostRightAfterItsAttachLeavesNothingAttached) {
+  // The attach succeeds; the server goes before the connect has read the database's dialect.
+  FaultServer server;
+  ServerDatabase practice(server, "faults-half-way");
+  auto library = std::make_shared<ClientLibrary>();
+  Database db(library);
+  db.SetDatabaseName(practice.Target());
+  db.SetParam("user_name", "DEMO");
+  db.SetParam("password", "demo");
+  int connects = 0;
+  int disconnects = 0;
+  db.AfterConnect = [&] { ++connects; };
+  db.AfterDisconnect = [&] { ++disconnects; };
+  Transaction transaction(db, kReadCommitted, false);
+  for (Loss loss : {Loss::Stop, Loss::Crash}) {
+    SCOPED_TRACE(loss == Loss::Stop ? "stop" : "crash");
+    {
+      BeforeNextDatabaseInfo lose(*library, [&] {
+        if (loss == Loss::Stop)
+          server.Stop();
+        else
+          server.Kill();
+      });
+      const std::string text = MessageOf([&] { db.Open(); });
+      ASSERT_TRUE(lose.Fired()) << "the server went between the attach and the read";
+      EXPECT_TRUE(IsConnectionLostText(text)) << text;
+    }
+    EXPECT_FALSE(db.Connected()) << "a connect either completes or leaves nothing attached";
+    EXPECT_EQ(connects, 0);
+    EXPECT_EQ(disconnects, 0) << "no connection was announced, so none is taken back";
+    EXPECT_NO_THROW(db.Close());
+    EXPECT_EQ(disconnects, 0);
+    EXPECT_EQ(MessageOf([&] { transaction.StartTransaction(); }),
+              "Cannot perform operation -- DB is not open");
+
+    // Once the server is back, the same connection connects as a new login does.
+    server.Start();
+    ASSERT_NO_THROW(db.Open());
+    EXPECT_TRUE(db.Connected());
+    EXPECT_EQ(connects, 1);
+    db.Close();
+    EXPECT_EQ(disconnects, 1);
+    connects = 0;
+    disconnects = 0;
+  }
 }
 
 TEST(ServerProtection, AUserNameTooLongForTheServerIsRefusedBeforeItIsSent) {

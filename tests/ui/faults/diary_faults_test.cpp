@@ -14,6 +14,8 @@
 
 #include <functional>
 
+#include "before_database_info.h"
+#include "client_library.h"
 #include "diarydetails.h"
 #include "fault_practice.h"
 #include "grid_input.h"
@@ -242,6 +244,28 @@ TEST_P(DiaryServerGoes, APostInTheDetailsWindowFailsAndKeepsTheTypedValues) {
 
 INSTANTIATE_TEST_SUITE_P(Loss, DiaryServerGoes, ::testing::Values(Loss::Stop, Loss::Crash),
                          [](const auto& info) { return test::LossName(info.param); });
+
+TEST_F(DiaryWindowFaults,
+       ALoginWhoseConnectionIsLostRightAfterTheAttachLeavesTheWindowDisconnected) {
+  const QString statusBefore = window_->StatusText();
+  {
+    // The window's own client library: the server crashes between the attach and the read of
+    // the database's dialect.
+    const auto library = data::ClientLibrary::Shared();
+    mirolet::testing::BeforeNextDatabaseInfo crash(*library, [] { server_->Kill(); });
+    const test::MessageBoxSeen error = LogInToABox();
+    EXPECT_TRUE(crash.Fired());
+    EXPECT_EQ(error.title, "Information");
+    EXPECT_TRUE(test::IsConnectionLostText(error.text)) << error.text.toStdString();
+  }
+  ASSERT_FALSE(window_->IBDatabase1.Connected()) << "neither half-connected nor half-made";
+  EXPECT_EQ(window_->StatusText(), statusBefore);
+  EXPECT_EQ(Rows(), 0);
+  // Once the server is back the next login connects as any login does.
+  ExpectUnchangedAfterANewLogin();
+  EXPECT_TRUE(window_->StatusText().startsWith("Connected to "))
+      << window_->StatusText().toStdString();
+}
 
 TEST_F(DiaryWindowFaults, ServerGoingBetweenAPostAndItsCommitChangesNothing) {
   LogIn();
