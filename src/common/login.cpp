@@ -36,6 +36,11 @@ QComboBox* MakeComboBox(QWidget* parent, const char* name, int left, int top, in
   box->setEditable(true);
   // Typed text is used as it stands; it never becomes an entry of the list.
   box->setInsertPolicy(QComboBox::NoInsert);
+  // Nor is it completed: the editable box's own completer ignores letter case and, when the
+  // box is left, swaps the text for an entry that differs from it only in case ("LOCAL" for
+  // "local", another practice file on a server that tells cases apart) or that it merely
+  // begins. Without it only text equal to an entry chooses that entry.
+  box->setCompleter(nullptr);  // the line edit frees the completer it owned
   box->setGeometry(left, top, width, kEditHeight);
   return box;
 }

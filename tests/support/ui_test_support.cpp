@@ -1,21 +1,69 @@
 #include "ui_test_support.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <string>
 
 namespace mirolet::test {
 
 QWidget* ActiveModal() {
   return QApplication::activeModalWidget();
 }
+
+void CloseModal(QWidget* modal) {
+  if (modal == nullptr || !modal->isVisible()) return;
+  if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+    dialog->reject();
+  } else {
+    modal->close();
+  }
+}
+
+namespace {
+
+// Runs a test's action on a modal window. The window's exec() only returns once the window is
+// closed, so an action that fails (an assertion returns from it early) or throws would leave
+// the test waiting for ever: its failures are held back, the window is closed, and only then
+// are they reported, where they belong.
+void RunModalAction(const std::function<void(QWidget*)>& action, QWidget* modal) {
+  const QPointer<QWidget> window(modal);  // the action may free it
+  ::testing::TestPartResultArray results;
+  std::string thrown;
+  {
+    const ::testing::ScopedFakeTestPartResultReporter holdBack(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+    try {
+      action(modal);
+    } catch (const std::exception& e) {
+      thrown = std::string("the action on the modal window threw: ") + e.what();
+    } catch (...) {
+      thrown = "the action on the modal window threw";
+    }
+  }
+  bool failed = !thrown.empty();
+  for (int i = 0; i < results.size(); ++i) failed = failed || results.GetTestPartResult(i).failed();
+  if (failed) CloseModal(window);
+  for (int i = 0; i < results.size(); ++i) {
+    const ::testing::TestPartResult& r = results.GetTestPartResult(i);
+    ::testing::internal::AssertHelper(r.type(), r.file_name(), r.line_number(), r.message()) =
+        ::testing::Message();
+  }
+  if (!thrown.empty()) ADD_FAILURE() << thrown;
+}
+
+}  // namespace
 
 std::shared_ptr<bool> OnNextModalWidget(std::function<bool(QWidget*)> matches,
                                         std::function<void(QWidget*)> action, int timeoutMs) {
@@ -32,11 +80,17 @@ std::shared_ptr<bool> OnNextModalWidget(std::function<bool(QWidget*)> matches,
           timer->stop();
           timer->deleteLater();
           *done = true;
-          action(modal);
+          RunModalAction(action, modal);
         } else if (deadline.hasExpired()) {
           timer->stop();
           timer->deleteLater();
-          ADD_FAILURE() << "the expected modal window did not appear";
+          // A window that nobody is going to answer would keep the test waiting for ever.
+          const QString other = modal ? QString::fromLatin1(modal->metaObject()->className()) +
+                                            " \"" + modal->windowTitle() + "\""
+                                      : QString();
+          CloseModal(modal);
+          ADD_FAILURE() << "the expected modal window did not appear"
+                        << (other.isEmpty() ? "" : "; closed " + other.toStdString() + " instead");
         }
       });
   timer->start();
@@ -89,8 +143,8 @@ std::shared_ptr<std::optional<MessageBoxSeen>> AnswerNextMessageBox(const QStrin
       [seen, buttonText](QMessageBox* box) {
         *seen = DescribeMessageBox(*box);
         if (!PressButton(box, buttonText)) {
+          QTest::keyClick(box, Qt::Key_Escape);  // closed first: the failure must not hang
           ADD_FAILURE() << "the message box has no button " << buttonText.toStdString();
-          QTest::keyClick(box, Qt::Key_Escape);
         }
       },
       timeoutMs);
@@ -100,8 +154,8 @@ std::shared_ptr<std::optional<MessageBoxSeen>> AnswerNextMessageBox(const QStrin
 void AcceptFileDialog(QFileDialog* dialog, const QString& fileName) {
   auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
   if (!nameBox) {
-    ADD_FAILURE() << "the file dialog has no file name box (is it a native dialog?)";
     dialog->reject();
+    ADD_FAILURE() << "the file dialog has no file name box (is it a native dialog?)";
     return;
   }
   nameBox->setText(fileName);

@@ -32,9 +32,15 @@ inline constexpr int kModalTimeoutMs = 20000;
 // The modal widget on top of the modal stack (QApplication::activeModalWidget()), or null.
 QWidget* ActiveModal();
 
+// Closes a modal window as a user giving up on it would (a dialog is rejected).
+void CloseModal(QWidget* modal);
+
 // Polls every 10 ms for an active modal widget for which `matches` is true, then runs
-// `action` on it once. Returns at once. The flag turns true when the action has run. If no
-// such widget appears within timeoutMs, a test failure is recorded and polling stops.
+// `action` on it once. Returns at once. The flag turns true when the action has run. A failed
+// assertion or an exception inside the action closes the widget first and then fails the test,
+// so the code waiting on the widget goes on at once. If no such widget appears within
+// timeoutMs, whatever other modal widget is up is closed, a test failure is recorded and
+// polling stops.
 std::shared_ptr<bool> OnNextModalWidget(std::function<bool(QWidget*)> matches,
                                         std::function<void(QWidget*)> action,
                                         int timeoutMs = kModalTimeoutMs);

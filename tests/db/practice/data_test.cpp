@@ -10,7 +10,7 @@
 
 #include "generator.h"
 #include "practice_rows.h"
-#include "program_statements.h"
+#include "practice_statements.h"
 #include "sample_text.h"
 #include "schema.h"
 #include "test_database.h"

@@ -8,7 +8,7 @@
 
 #include "error.h"
 #include "practice_rows.h"
-#include "program_statements.h"
+#include "practice_statements.h"
 #include "query.h"
 #include "schema.h"
 #include "statement.h"
@@ -51,7 +51,7 @@ TEST_F(PracticeSchema, EveryStatementOfTheProgramsPrepares) {
       {"diary modify", kDiaryModify},
       {"diary insert", kDiaryInsert},
       {"diary delete", kDiaryDelete},
-      {"diary refresh", DiaryRefresh()},
+      {"diary refresh", kDiaryRefresh},
   };
   for (const auto& s : statements) {
     SCOPED_TRACE(s.what);

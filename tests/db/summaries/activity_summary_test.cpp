@@ -5,6 +5,7 @@
 
 #include "activity_summary.h"
 #include "database.h"
+#include "practice_statements.h"
 #include "schema.h"
 #include "test_database.h"
 #include "transaction.h"
@@ -78,10 +79,11 @@ TestDatabase* ActivitySummary::practice_ = nullptr;
 }  // namespace
 
 TEST_F(ActivitySummary, StatementIsTheElevenLinesAsGiven) {
-  const std::string sql = diarystats::kActivitySummarySql;
-  EXPECT_EQ(std::count(sql.begin(), sql.end(), '\n'), 10);
-  EXPECT_NE(sql.find("\n \nfrom diarytwo\n"), std::string::npos);
-  EXPECT_EQ(sql.substr(sql.rfind('\n') + 1), "group by account, patper.first, patper.surname");
+  auto db = practice_->Connect();
+  data::Transaction transaction(*db);
+  Query query(*db, transaction, "IBQuery1");
+  diarystats::DefineActivitySummary(query);
+  EXPECT_EQ(query.SQL(), practice::kPatientActivity);
 }
 
 TEST_F(ActivitySummary, AccountsWithDiaryEntriesUpToTodayAndTheirFigures) {

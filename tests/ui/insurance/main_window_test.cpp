@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QProcess>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
@@ -96,7 +99,35 @@ TEST_F(PaymentsWindow, StartsEmptyAndDisconnected) {
 }
 
 TEST_F(PaymentsWindow, LoginAnsweredYesShowsTheSummaryAndFooter) {
+  // What the user sees while the rows are read, looked at from the query's step for each row.
+  struct Moment {
+    QString message;
+    bool busyCursor;
+    bool messageOnScreen;
+  };
+  std::vector<Moment> during;
+  auto calcFields = window_->IBQuery1.OnCalcFields;
+  window_->IBQuery1.OnCalcFields = [this, &during, calcFields](data::Query& query) {
+    const QCursor* cursor = QApplication::overrideCursor();
+    QLabel* strip = window_->Panel4;
+    const QPoint at = strip->mapTo(window_.get(), QPoint(0, 0));
+    const QImage screen =
+        QGuiApplication::primaryScreen()
+            ->grabWindow(window_->winId(), at.x(), at.y(), strip->width(), strip->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = strip->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    during.push_back({strip->text(), cursor != nullptr && cursor->shape() == Qt::WaitCursor,
+                      strip->isVisible() && screen == drawn});
+    calcFields(query);
+  };
   auto box = LogIn(Login(), "Yes");
+  ASSERT_EQ(during.size(), 2u) << "one look for each row";
+  for (const Moment& m : during) {
+    EXPECT_EQ(m.message.toStdString(), "Please wait...");
+    EXPECT_TRUE(m.busyCursor);
+    EXPECT_TRUE(m.messageOnScreen) << "the message has reached the screen";
+  }
   ASSERT_TRUE(box->has_value());
   EXPECT_EQ((*box)->title, "Confirm");
   EXPECT_EQ((*box)->text, "Retrieve data?");
@@ -213,5 +244,4 @@ TEST(PaymentsProgram, AMissingClientLibraryIsAnApplicationError) {
                               "the path. Please install InterBase to use this "
                               "functionality"))
       << (*box)->text.toStdString();
-  EXPECT_EQ(common::kStartFailedExitCode, 1);
 }

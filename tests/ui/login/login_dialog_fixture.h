@@ -48,9 +48,17 @@ class LoginDialogTest : public ::testing::Test {
                                      std::make_unique<FileSettingsStore>(config_.path()));
   }
 
-  // Shows the dialog modally; `user` acts on it once it is up. Returns the modal result.
+  // Shows the dialog modally; `user` acts on it once it is up and must close it. A dialog the
+  // user left open (a key that did not close it as it should) is closed and fails the test,
+  // so that the test does not wait for ever.
   int Run(TLog_In& dialog, std::function<void(TLog_In*)> user) {
-    auto acted = test::OnNextModal<TLog_In>(std::move(user));
+    auto acted = test::OnNextModal<TLog_In>([user = std::move(user)](TLog_In* shown) {
+      user(shown);
+      if (shown->isVisible()) {
+        shown->reject();
+        ADD_FAILURE() << "the login dialog was still open when the user was done with it";
+      }
+    });
     const int result = dialog.exec();
     EXPECT_TRUE(*acted);
     return result;

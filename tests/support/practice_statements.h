@@ -1,5 +1,7 @@
 #pragma once
-// The statements the two programs send to a practice database, as they send them.
+// The statements of the two programs, kept here line by line as they are to be sent, apart
+// from the programs' own copies: tests compare what the windows send with these and run them
+// on the server.
 
 #include <string>
 #include <vector>
@@ -38,7 +40,9 @@ inline const std::string kPatientActivity = Joined({
     "group by account, patper.first, patper.surname",
 });
 
-// The payments summary.
+// The payments summary as first written. The server refuses it (a column name that two joined
+// tables share, and sub-selects on a column that is not grouped), so the payments window sends
+// a statement of the same meaning instead; the database tests check its figures.
 inline const std::string kCompanyPayments = Lines({
     "select name,(select count(accnumber) from pattreat where pattreat.accnumber = "
     "patper.accnumber) AS NUMTREAT,",
@@ -62,31 +66,74 @@ inline const std::string kDiarySelect =
     "select ACCOUNT, ACTIVITYID, ENDTIME, STARTDATE, STARTTIME, SUBJECT from DIARYTWO where "
     "account = :acc";
 
-inline const std::string kDiaryModify =
-    "update DIARYTWO\nset\n  ENDTIME = :ENDTIME,\n"
-    "  STARTDATE = :STARTDATE,\n  STARTTIME = :STARTTIME,\n"
-    "  SUBJECT = :SUBJECT\nwhere\n  ACTIVITYID = :OLD_ACTIVITYID";
-inline const std::string kDiaryInsert =
-    "insert into DIARYTWO\n  (ENDTIME, STARTDATE, STARTTIME, "
-    "SUBJECT)\nvalues\n  (:ENDTIME, :STARTDATE, :STARTTIME, "
-    ":SUBJECT)";
-inline const std::string kDiaryDelete =
-    "delete from DIARYTWO\nwhere\n  ACTIVITYID = :OLD_ACTIVITYID";
+inline const std::string kDiaryModify = Joined({
+    "update DIARYTWO",
+    "set",
+    "  ENDTIME = :ENDTIME,",
+    "  STARTDATE = :STARTDATE,",
+    "  STARTTIME = :STARTTIME,",
+    "  SUBJECT = :SUBJECT",
+    "where",
+    "  ACTIVITYID = :OLD_ACTIVITYID",
+});
 
-inline std::string DiaryRefresh() {
-  const std::vector<std::string> columns = {
-      "ACTIVITYID",    "RESOURCEID",       "ACCOUNT",      "RESOURCEDATE", "SUBJECT",
-      "LOCATION",      "STARTDATE",        "ENDDATE",      "STARTTIME",    "ENDTIME",
-      "DUEDATE",       "PRIVATE",          "CREATEDBY",    "CREATEDON",    "PERCENTCOMPLETE",
-      "STATUS",        "ACTIVITYTYPENAME", "CONTACT",      "BACKCOLOUR",   "FONTCOLOUR",
-      "FONTSTYLE",     "PRIORITY",         "NOTES",        "ICONINDEX",    "ITEMKIND",
-      "ALARMFILENAME", "ALARMSET",         "DONE",         "ALARMMSG",     "ALARMLEADINDEX",
-      "REMINDER",      "REMINDERTIME",     "REMINDERDATE", "SHOWTIMEAS",   "CATEGORY",
-      "ALLDAY",        "FONTSIZE",         "ALTEREDON",    "TIMESALTERED"};
-  std::string text = "Select \n";
-  for (std::size_t i = 0; i < columns.size(); ++i)
-    text += "  " + columns[i] + (i + 1 < columns.size() ? ",\n" : "\n");
-  return text + "from DIARYTWO \nwhere\n  ACTIVITYID = :ACTIVITYID";
-}
+inline const std::string kDiaryInsert = Joined({
+    "insert into DIARYTWO",
+    "  (ENDTIME, STARTDATE, STARTTIME, SUBJECT)",
+    "values",
+    "  (:ENDTIME, :STARTDATE, :STARTTIME, :SUBJECT)",
+});
+
+inline const std::string kDiaryDelete = Joined({
+    "delete from DIARYTWO",
+    "where",
+    "  ACTIVITYID = :OLD_ACTIVITYID",
+});
+
+inline const std::string kDiaryRefresh = Joined({
+    "Select ",
+    "  ACTIVITYID,",
+    "  RESOURCEID,",
+    "  ACCOUNT,",
+    "  RESOURCEDATE,",
+    "  SUBJECT,",
+    "  LOCATION,",
+    "  STARTDATE,",
+    "  ENDDATE,",
+    "  STARTTIME,",
+    "  ENDTIME,",
+    "  DUEDATE,",
+    "  PRIVATE,",
+    "  CREATEDBY,",
+    "  CREATEDON,",
+    "  PERCENTCOMPLETE,",
+    "  STATUS,",
+    "  ACTIVITYTYPENAME,",
+    "  CONTACT,",
+    "  BACKCOLOUR,",
+    "  FONTCOLOUR,",
+    "  FONTSTYLE,",
+    "  PRIORITY,",
+    "  NOTES,",
+    "  ICONINDEX,",
+    "  ITEMKIND,",
+    "  ALARMFILENAME,",
+    "  ALARMSET,",
+    "  DONE,",
+    "  ALARMMSG,",
+    "  ALARMLEADINDEX,",
+    "  REMINDER,",
+    "  REMINDERTIME,",
+    "  REMINDERDATE,",
+    "  SHOWTIMEAS,",
+    "  CATEGORY,",
+    "  ALLDAY,",
+    "  FONTSIZE,",
+    "  ALTEREDON,",
+    "  TIMESALTERED",
+    "from DIARYTWO ",
+    "where",
+    "  ACTIVITYID = :ACTIVITYID",
+});
 
 }  // namespace mirolet::practice
