@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "activity_summary.h"
@@ -79,12 +78,12 @@ void TfrmMain::CreateComponents() {
       {"cxGrid1DBTableView1DBColumn3", "IsOkay", "", 77, ColumnKind::CheckBox},
   });
   layout->addWidget(cxGrid1, 1);
-  setCentralWidget(central);
 
-  StatusBar1 = statusBar();
+  // Not the main window's own status bar: menus write their status tips into that one.
+  StatusBar1 = new common::StatusLine(central);
   StatusBar1->setObjectName("StatusBar1");
-  StatusBar1->setFixedHeight(19);
-  StatusBar1->setSizeGripEnabled(false);
+  layout->addWidget(StatusBar1);
+  setCentralWidget(central);
 }
 
 void TfrmMain::BindEvents() {
@@ -104,7 +103,7 @@ void TfrmMain::BindEvents() {
 }
 
 QString TfrmMain::StatusText() const {
-  return StatusBar1->currentMessage();
+  return StatusBar1->text();
 }
 
 void TfrmMain::LogIn1Click() {
@@ -143,7 +142,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmMain::IBDatabase1AfterConnect() {
-  StatusBar1->showMessage("Connected to " + LoginDatabase);
+  StatusBar1->setText("Connected to " + LoginDatabase);
   IBQuery1.Open();
 }
 
@@ -152,7 +151,7 @@ void TfrmMain::IBDatabase1BeforeDisconnect() {
 }
 
 void TfrmMain::IBDatabase1AfterDisconnect() {
-  StatusBar1->showMessage("Disconnected");
+  StatusBar1->setText("Disconnected");
 }
 
 void TfrmMain::IBQuery1BeforeOpen() {

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "animation_thread.h"
@@ -117,10 +116,8 @@ void TfrmMain::CreateComponents() {
   strip->addWidget(Panel3);
   strip->addWidget(Panel4, 1);
   statusLayout->addLayout(strip);
-  StatusBar1 = new QStatusBar(Panel2);
+  StatusBar1 = new common::StatusLine(Panel2);
   StatusBar1->setObjectName("StatusBar1");
-  StatusBar1->setFixedHeight(19);
-  StatusBar1->setSizeGripEnabled(false);
   statusLayout->addWidget(StatusBar1);
   layout->addWidget(Panel2);
 
@@ -143,7 +140,7 @@ void TfrmMain::BindEvents() {
 }
 
 QString TfrmMain::StatusText() const {
-  return StatusBar1->currentMessage();
+  return StatusBar1->text();
 }
 
 void TfrmMain::LogIn1Click() {
@@ -164,12 +161,12 @@ void TfrmMain::LogIn1Click() {
 }
 
 void TfrmMain::IBDatabase1AfterConnect() {
-  StatusBar1->showMessage("Connected to " + LoginDatabase);
+  StatusBar1->setText("Connected to " + LoginDatabase);
 }
 
 void TfrmMain::IBDatabase1AfterDisconnect() {
   // A dropped connection must not leave the old target on show.
-  StatusBar1->showMessage("Disconnected");
+  StatusBar1->setText("Disconnected");
 }
 
 void TfrmMain::RetrieveData() {

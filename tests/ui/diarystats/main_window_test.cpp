@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTableView>
 #include <QTest>
 
@@ -9,6 +12,7 @@
 #include "diarydetails.h"
 #include "login_driver.h"
 #include "main.h"
+#include "qt_printers.h"
 #include "ui_test_support.h"
 
 using namespace mirolet;
@@ -84,6 +88,29 @@ TEST_F(DiaryWindow, LoginShowsTheSummaryAndCancelKeepsIt) {
   LogIn(cancelled);
   EXPECT_EQ(Rows(), 2);
   EXPECT_TRUE(window_->StatusText().startsWith("Connected to"));
+}
+
+TEST_F(DiaryWindow, BrowsingTheMenuLeavesTheStatusLineAlone) {
+  LogIn(Login(*practice_));
+  const QString connected = "Connected to localhost:" + QString::fromStdString(practice_->Path());
+  ASSERT_EQ(window_->StatusText(), connected);
+
+  // File opened with the mouse, every entry hovered, then closed with Esc.
+  QMenuBar* bar = window_->menuBar();
+  const QPoint file = bar->actionGeometry(window_->File1->menuAction()).center();
+  QTest::mouseMove(bar, file);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, file);
+  ASSERT_TRUE(test::WaitUntil([&] { return window_->File1->isVisible(); }));
+  for (QAction* action : window_->File1->actions()) {
+    QTest::mouseMove(window_->File1, window_->File1->actionGeometry(action).center());
+    QTest::qWait(50);
+  }
+  QTest::keyClick(window_->File1, Qt::Key_Escape);
+  ASSERT_TRUE(test::WaitUntil([&] { return !window_->File1->isVisible(); }));
+  QTest::mouseMove(window_->Panel1, window_->Panel1->rect().center());
+  QTest::qWait(50);
+  EXPECT_EQ(window_->StatusText(), connected);
+  window_->IBDatabase1.SetConnected(false);
 }
 
 TEST_F(DiaryWindow, AFailedAttachWhileShowingLeavesItDropped) {

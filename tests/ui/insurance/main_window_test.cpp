@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
-#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 
