@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -10,6 +11,7 @@
 
 #include "diary_fixture.h"
 #include "diarydetails.h"
+#include "filter_header.h"
 #include "login_driver.h"
 #include "main.h"
 #include "qt_printers.h"
@@ -72,6 +74,23 @@ TEST_F(DiaryWindow, StartsMaximisedDisconnectedAndBlank) {
   EXPECT_FALSE(window_->IBDatabase1.Connected());
   EXPECT_FALSE(window_->IBTransaction1.InTransaction());
   EXPECT_EQ(window_->LogIn1->text(), "Log In..");
+}
+
+TEST_F(DiaryWindow, HeaderCaptionsFitTheirColumns) {
+  // The header draws a caption from 4 pixels in to 3 pixels short of its filter button.
+  grid::FilterHeaderView* header = window_->cxGrid1->Header();
+  const QFontMetrics metrics(header->font());
+  const QStringList captions = {"Account",      "First",        "Surname",    "# appointments",
+                                "# treatments", "£ treatments", "# invoices", "£ invoices",
+                                "# payments",   "£ payments",   "Balanced"};
+  ASSERT_EQ(header->count(), captions.size());
+  for (int column = 0; column < header->count(); ++column) {
+    const QString caption = header->model()->headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(caption, captions[column]);
+    const int room = header->FilterButtonRect(column).left() - header->sectionPosition(column) - 6;
+    const int width = metrics.horizontalAdvance(caption);
+    EXPECT_LE(width, room) << caption.toStdString();
+  }
 }
 
 TEST_F(DiaryWindow, LoginShowsTheSummaryAndCancelKeepsIt) {
