@@ -127,11 +127,16 @@ TfrmDiaryDetails::~TfrmDiaryDetails() {
 void TfrmDiaryDetails::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   common::CentreOnScreen(*this);
-  if (!activated_) {
-    // A window serves one double click: it is activated once, when first shown.
-    activated_ = true;
-    common::Guarded([this] { FormActivate(); });
-  }
+  // The show event comes before the window is on the screen: the list is read once it is up
+  // and active, so that an error box stands over it.
+  activatePending_ = true;
+}
+
+void TfrmDiaryDetails::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !activatePending_) return;
+  activatePending_ = false;
+  common::Guarded([this] { FormActivate(); });
 }
 
 namespace {

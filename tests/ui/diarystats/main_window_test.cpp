@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 
 #include "diary_fixture.h"
 #include "diarydetails.h"
@@ -205,4 +207,46 @@ TEST_F(DiaryWindow, DoubleClickEditsAPatientsDiaryAndTheSummaryFollows) {
   EXPECT_EQ(shownAccount, 301);
   EXPECT_EQ(Appointments(301), 2) << "the summary was read again";
   window_->IBDatabase1.SetConnected(false);
+}
+
+TEST_F(DiaryWindow, TheDetailsWindowIsOnScreenBeforeItsOpenErrorIsShown) {
+  // Not connected: the details window's list cannot open.
+  struct Seen {
+    bool detailsVisible = false;
+    bool detailsExposed = false;
+    QRect detailsFrame;
+    test::MessageBoxSeen box;
+  };
+  auto seen = std::make_shared<std::optional<Seen>>();
+  auto errorAfterClose = std::make_shared<std::shared_ptr<std::optional<test::MessageBoxSeen>>>();
+  test::OnNextModal<QMessageBox>([seen, errorAfterClose](QMessageBox* box) {
+    Seen now;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* details = qobject_cast<diarystats::TfrmDiaryDetails*>(w)) {
+        now.detailsVisible = details->isVisible();
+        now.detailsExposed = details->windowHandle() && details->windowHandle()->isExposed();
+        now.detailsFrame = details->frameGeometry();
+      }
+    }
+    now.box = test::DescribeMessageBox(*box);
+    *seen = now;
+    test::PressButton(box, "OK");
+    // Then close the details window; re-reading the summary fails as well.
+    test::OnNextModal<diarystats::TfrmDiaryDetails>(
+        [errorAfterClose](diarystats::TfrmDiaryDetails* details) {
+          *errorAfterClose = AnswerNextMessageBox("OK");
+          details->close();
+        });
+  });
+  QTableView* view = window_->cxGrid1->View();
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->viewport()->rect().center());
+  ASSERT_TRUE(test::WaitUntil([&] { return *errorAfterClose && (*errorAfterClose)->has_value(); }));
+
+  ASSERT_TRUE(seen->has_value());
+  const Seen& at = **seen;
+  EXPECT_EQ(at.box.text, "Cannot perform operation -- DB is not open");
+  EXPECT_TRUE(at.detailsVisible);
+  EXPECT_TRUE(at.detailsExposed) << "the details window is on the screen behind the box";
+  EXPECT_TRUE(at.detailsFrame.contains(at.box.frame.center()))
+      << "the box stands over the details window";
 }
