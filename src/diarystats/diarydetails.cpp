@@ -6,6 +6,7 @@
 
 #include "error_display.h"
 #include "fonts.h"
+#include "frame_fit.h"
 #include "guard.h"
 #include "message_box.h"
 #include "message_boxes.h"
@@ -75,7 +76,7 @@ TfrmDiaryDetails::TfrmDiaryDetails(data::Database& database, const grid::GridSty
   setWindowTitle("Diary Details");
   setFont(common::ClassicFont());
   setSizeGripEnabled(true);
-  resize(765, 361);
+  new common::FrameFit(*this, {QSize(773, 395), std::nullopt});  // centred whenever shown
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -126,7 +127,6 @@ TfrmDiaryDetails::~TfrmDiaryDetails() {
 
 void TfrmDiaryDetails::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  common::CentreOnScreen(*this);
   // The show event comes before the window is on the screen: the list is read once it is up
   // and active, so that an error box stands over it.
   activatePending_ = true;

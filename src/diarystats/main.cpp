@@ -10,6 +10,7 @@
 #include "diarydetails.h"
 #include "error_display.h"
 #include "fonts.h"
+#include "frame_fit.h"
 #include "guard.h"
 #include "login.h"
 #include "main_window_parts.h"
@@ -44,7 +45,8 @@ TfrmMain::~TfrmMain() {
 void TfrmMain::CreateComponents() {
   setWindowTitle("Mirolet Diary Statistics");
   setFont(common::ClassicFont());
-  setGeometry(95, 143, 862, 480);
+  // Its bounds when restored; it opens maximised.
+  new common::FrameFit(*this, {QSize(862, 480), QPoint(95, 143)});
 
   const common::FileMenu menu = common::AddFileMenu(*this, "Log In..");
   File1 = menu.File1;

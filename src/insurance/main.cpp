@@ -11,6 +11,7 @@
 #include "animation_thread.h"
 #include "error.h"
 #include "fonts.h"
+#include "frame_fit.h"
 #include "grid_style.h"
 #include "guard.h"
 #include "login.h"
@@ -53,7 +54,7 @@ TfrmMain::~TfrmMain() {
 void TfrmMain::CreateComponents() {
   setWindowTitle("Mirolet Health Company Payments Checker");
   setFont(common::ClassicFont());
-  setGeometry(40, 106, 968, 533);
+  new common::FrameFit(*this, {QSize(968, 533), QPoint(40, 106)});
 
   const common::FileMenu menu = common::AddFileMenu(*this, "Log In...");
   File1 = menu.File1;
@@ -97,7 +98,8 @@ void TfrmMain::CreateComponents() {
   Panel2->setLineWidth(1);
   Panel2->setFixedHeight(33);
   auto* statusLayout = new QVBoxLayout(Panel2);
-  statusLayout->setContentsMargins(1, 1, 1, 1);
+  // Inside the bevel: the strip's top-left corner at (1, 1), the status line at the bottom.
+  statusLayout->setContentsMargins(0, 0, 0, 0);
   statusLayout->setSpacing(0);
   auto* strip = new QHBoxLayout();
   strip->setSpacing(0);

@@ -1,0 +1,18 @@
+#pragma once
+// What the window manager will add around a top-level window (title bar, borders), asked for
+// before the window is first mapped, so that its outer size and place can be right from the
+// start, also for a window that opens maximised.
+
+#include <QMargins>
+
+#include <optional>
+
+class QWidget;
+
+namespace mirolet::common {
+
+// The frame the window manager announces for the window (created, not yet mapped), or nothing
+// when there is no X display, no window manager, or it does not answer such requests.
+std::optional<QMargins> AskFrameExtents(QWidget& window);
+
+}  // namespace mirolet::common
