@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,23 @@ std::vector<std::uint32_t> Cardinals(xcb_connection_t* c, xcb_window_t window, x
   return {values, values + xcb_get_property_value_length(reply.get()) / 4};
 }
 
+// A client message about the window, for the window manager.
+void SendToManager(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, xcb_atom_t type,
+                   std::initializer_list<std::uint32_t> data) {
+  xcb_client_message_event_t message;
+  std::memset(&message, 0, sizeof message);
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = window;
+  message.type = type;
+  std::size_t i = 0;
+  for (std::uint32_t value : data) message.data.data32[i++] = value;
+  xcb_send_event(c, 0, root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(c);
+}
+
 // A window manager is running (its check window names itself) and answers the request.
 bool ManagerAnswersRequests(xcb_connection_t* c, xcb_window_t root, xcb_atom_t request) {
   const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
@@ -86,42 +104,64 @@ bool AwaitPropertyChange(xcb_connection_t* c, xcb_window_t window, xcb_atom_t pr
   }
 }
 
+// A connection of its own to the window's display, and its root window.
+struct DisplayLink {
+  Connection connection;
+  xcb_window_t root = XCB_WINDOW_NONE;
+};
+
+std::optional<DisplayLink> OpenDisplay() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
+  int screenNumber = 0;
+  DisplayLink display{Connection(xcb_connect(nullptr, &screenNumber))};
+  xcb_connection_t* c = display.connection.get();
+  if (xcb_connection_has_error(c)) return std::nullopt;
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+  for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
+  if (!screens.rem) return std::nullopt;
+  display.root = screens.data->root;
+  return display;
+}
+
 }  // namespace
 
 std::optional<QMargins> AskFrameExtents(QWidget& window) {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
   const auto id = static_cast<xcb_window_t>(window.winId());
-  int screenNumber = 0;
-  Connection c(xcb_connect(nullptr, &screenNumber));
-  if (xcb_connection_has_error(c.get())) return std::nullopt;
-  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c.get()));
-  for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
-  if (!screens.rem) return std::nullopt;
-  const xcb_window_t root = screens.data->root;
-
-  const xcb_atom_t request = Atom(c.get(), "_NET_REQUEST_FRAME_EXTENTS");
-  const xcb_atom_t extents = Atom(c.get(), "_NET_FRAME_EXTENTS");
-  if (!ManagerAnswersRequests(c.get(), root, request)) return std::nullopt;
+  std::optional<DisplayLink> display = OpenDisplay();
+  if (!display) return std::nullopt;
+  xcb_connection_t* c = display->connection.get();
+  const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+  const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
+  if (!ManagerAnswersRequests(c, display->root, request)) return std::nullopt;
 
   // Told of the answer on this connection; the window's own event mask is left as it is.
   const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-  xcb_change_window_attributes(c.get(), id, XCB_CW_EVENT_MASK, &mask);
-  xcb_client_message_event_t message;
-  std::memset(&message, 0, sizeof message);
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = id;
-  message.type = request;
-  xcb_send_event(c.get(), 0, root,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&message));
-  xcb_flush(c.get());
+  xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, &mask);
+  SendToManager(c, display->root, id, request, {});
 
   const auto deadline = Clock::now() + kAnswerLimit;
-  std::optional<QMargins> answer = Extents(c.get(), id, extents);
-  while (!answer && AwaitPropertyChange(c.get(), id, extents, deadline))
-    answer = Extents(c.get(), id, extents);
+  std::optional<QMargins> answer = Extents(c, id, extents);
+  while (!answer && AwaitPropertyChange(c, id, extents, deadline)) answer = Extents(c, id, extents);
   return answer;
+}
+
+void EnsureShownMaximised(QWidget& window) {
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  std::optional<DisplayLink> display = OpenDisplay();
+  if (!display) return;
+  xcb_connection_t* c = display->connection.get();
+  const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
+  const xcb_atom_t vertical = Atom(c, "_NET_WM_STATE_MAXIMIZED_VERT");
+  const xcb_atom_t horizontal = Atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
+  if (!ManagerAnswersRequests(c, display->root, state)) return;
+  bool v = false, h = false;
+  for (std::uint32_t atom : Cardinals(c, id, state, XCB_ATOM_ATOM)) {
+    v = v || atom == vertical;
+    h = h || atom == horizontal;
+  }
+  if (v && h) return;
+  constexpr std::uint32_t kAdd = 1, kFromApplication = 1;
+  SendToManager(c, display->root, id, state, {kAdd, vertical, horizontal, kFromApplication});
 }
 
 }  // namespace mirolet::common

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include "frame_extents.h"
 
@@ -28,11 +29,22 @@ FrameFit::FrameFit(QWidget& window, FramePlacement placement)
 }
 
 bool FrameFit::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == static_cast<QObject*>(window_.windowHandle()) && event->type() == QEvent::Expose &&
+      window_.windowHandle()->isExposed()) {
+    // Mapped: by now the window manager has settled the state it maps the window in.
+    watched->removeEventFilter(this);
+    EnsureShownMaximised(window_);
+    return false;
+  }
   if (watched != &window_) return false;
   switch (event->type()) {
     case QEvent::Show:
       // Before the window is mapped; a window coming back from an icon keeps its place.
-      if (!event->spontaneous()) Fit(AskFrameExtents(window_).value_or(QMargins()));
+      if (!event->spontaneous()) {
+        Fit(AskFrameExtents(window_).value_or(QMargins()));
+        if (window_.isMaximized() && window_.windowHandle())
+          window_.windowHandle()->installEventFilter(this);
+      }
       break;
     case QEvent::Move:
     case QEvent::Resize:
