@@ -25,6 +25,9 @@ using namespace mirolet;
 void PrintTo(const QRect& r, std::ostream* os) {
   *os << r.width() << "x" << r.height() << " at (" << r.x() << ", " << r.y() << ")";
 }
+void PrintTo(const QSize& s, std::ostream* os) {
+  *os << s.width() << "x" << s.height();
+}
 
 namespace {
 
