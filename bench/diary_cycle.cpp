@@ -56,7 +56,8 @@ int Run(const Options& options) {
   Attach(database, options);
   diarystats::TfrmDiaryDetails window(database, grid::GridTableViewStyleSheetDevExpress());
   window.PatientAccount = kAccount;
-  window.show();  // opens the list
+  window.show();
+  window.activateWindow();  // the list is read once the window is active
   Settle();
   data::Query& list = window.PatAppts;
   list.MoveTo(kAppointments / 2);  // an appointment halfway down the list

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   if (!form) return mirolet::common::kStartFailedExitCode;
   mirolet::insurance::frmMain = form.get();
   mirolet::bench::ReportFirstPaint(*form);
-  form->show();
   mirolet::common::TLog_In Log_In(*form);
+  form->show();
   return app.exec();
 }

@@ -1,12 +1,18 @@
 #include "fonts.h"
 
+#include <QStringList>
+
 namespace mirolet::common {
 
 QFont MappedPixelFont(const QString& family, int pixels, bool bold) {
   QFont font;
-  // "MS Sans Serif" is a Windows bitmap font with no counterpart here: ask for the generic
-  // family. Other names are kept, fontconfig substitutes a metric-compatible face.
-  font.setFamily(family == QStringLiteral("MS Sans Serif") ? QStringLiteral("Sans Serif") : family);
+  // Liberation Sans has Arial's widths, so captions and footers fit the widths the windows
+  // were laid out with; the generic sans-serif family (much wider) only when it is missing.
+  // The grid's style sheet fonts make the same choice.
+  if (family == QStringLiteral("MS Sans Serif") || family == QStringLiteral("Arial"))
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});
+  else
+    font.setFamily(family);
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixels);
   font.setBold(bold);

@@ -2,8 +2,8 @@
 
 #include "error_display.h"
 #include "fonts.h"
+#include "frame_fit.h"
 #include "guard.h"
-#include "message_box.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -69,7 +69,7 @@ TLog_In::TLog_In(TLoginHandOver& frmMain, QWidget* parent, std::unique_ptr<Setti
   setWindowTitle(QStringLiteral("Mirolet Practice Login"));
   setFont(ClassicFont());
   CreateControls();
-  setFixedSize(kFrameWidth, kFrameHeight);
+  new FrameFit(*this, {QSize(kFrameWidth, kFrameHeight), std::nullopt, true});  // centred
   FormCreate();
 }
 
@@ -185,24 +185,6 @@ void TLog_In::SpeedButton1Click() {
   // Appended even when listed already, and chosen.
   ComboBox2->addItem(QDir::toNativeSeparators(files.first()));
   ComboBox2->setCurrentIndex(ComboBox2->count() - 1);
-}
-
-void TLog_In::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  FitFrame();
-}
-
-void TLog_In::moveEvent(QMoveEvent* event) {
-  QDialog::moveEvent(event);
-  if (isVisible()) FitFrame();
-}
-
-void TLog_In::FitFrame() {
-  const QSize margins = frameGeometry().size() - geometry().size();
-  if (margins == fittedMargins_) return;
-  fittedMargins_ = margins;
-  setFixedSize(QSize(kFrameWidth, kFrameHeight) - margins);
-  CentreOnScreen(*this);
 }
 
 }  // namespace mirolet::common

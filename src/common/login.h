@@ -66,19 +66,11 @@ class TLog_In : public QDialog {
   void BitBtn1Click();
   void SpeedButton1Click();
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-
  private:
   void CreateControls();
   void Fill(const LoginFormState& state);
-  // Sizes the client area so that the frame is kFrameWidth by kFrameHeight, and centres the
-  // frame on the screen, whenever the window manager's decorations become known or change.
-  void FitFrame();
 
   TLoginHandOver& frmMain_;
-  QSize fittedMargins_{-1, -1};
 };
 
 }  // namespace mirolet::common

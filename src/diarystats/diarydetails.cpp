@@ -7,6 +7,7 @@
 #include "error.h"
 #include "error_display.h"
 #include "fonts.h"
+#include "frame_fit.h"
 #include "guard.h"
 #include "message_box.h"
 #include "message_boxes.h"
@@ -92,7 +93,7 @@ TfrmDiaryDetails::TfrmDiaryDetails(data::Database& database, const grid::GridSty
   setWindowTitle("Diary Details");
   setFont(common::ClassicFont());
   setSizeGripEnabled(true);
-  resize(765, 361);
+  new common::FrameFit(*this, {QSize(773, 395), std::nullopt});  // centred whenever shown
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -141,12 +142,16 @@ TfrmDiaryDetails::~TfrmDiaryDetails() {
 
 void TfrmDiaryDetails::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  common::CentreOnScreen(*this);
-  if (!activated_) {
-    // A window serves one double click: it is activated once, when first shown.
-    activated_ = true;
-    common::Guarded([this] { FormActivate(); });
-  }
+  // The show event comes before the window is on the screen: the list is read once it is up
+  // and active, so that an error box stands over it.
+  activatePending_ = true;
+}
+
+void TfrmDiaryDetails::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !activatePending_) return;
+  activatePending_ = false;
+  common::Guarded([this] { FormActivate(); });
 }
 
 namespace {

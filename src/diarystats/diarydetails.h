@@ -53,6 +53,7 @@ class TfrmDiaryDetails : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void done(int result) override;
 
  private:
@@ -61,7 +62,7 @@ class TfrmDiaryDetails : public QDialog {
 
   std::unique_ptr<ApptsSourceLink> ApptsSource;
   bool reopening_ = false;
-  bool activated_ = false;
+  bool activatePending_ = false;  // shown, not yet activated since
 };
 
 }  // namespace mirolet::diarystats

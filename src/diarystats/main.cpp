@@ -4,13 +4,13 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "activity_summary.h"
 #include "diarydetails.h"
 #include "error_display.h"
 #include "fonts.h"
+#include "frame_fit.h"
 #include "guard.h"
 #include "login.h"
 #include "main_window_parts.h"
@@ -45,7 +45,8 @@ TfrmMain::~TfrmMain() {
 void TfrmMain::CreateComponents() {
   setWindowTitle("Mirolet Diary Statistics");
   setFont(common::ClassicFont());
-  setGeometry(95, 143, 862, 480);
+  // Its bounds when restored; it opens maximised.
+  new common::FrameFit(*this, {QSize(862, 480), QPoint(95, 143)});
 
   const common::FileMenu menu = common::AddFileMenu(*this, "Log In..");
   File1 = menu.File1;
@@ -79,12 +80,12 @@ void TfrmMain::CreateComponents() {
       {"cxGrid1DBTableView1DBColumn3", "IsOkay", "", 77, ColumnKind::CheckBox},
   });
   layout->addWidget(cxGrid1, 1);
-  setCentralWidget(central);
 
-  StatusBar1 = statusBar();
+  // Not the main window's own status bar: menus write their status tips into that one.
+  StatusBar1 = new common::StatusLine(central);
   StatusBar1->setObjectName("StatusBar1");
-  StatusBar1->setFixedHeight(19);
-  StatusBar1->setSizeGripEnabled(false);
+  layout->addWidget(StatusBar1);
+  setCentralWidget(central);
 }
 
 void TfrmMain::BindEvents() {
@@ -104,7 +105,7 @@ void TfrmMain::BindEvents() {
 }
 
 QString TfrmMain::StatusText() const {
-  return StatusBar1->currentMessage();
+  return StatusBar1->text();
 }
 
 void TfrmMain::LogIn1Click() {
@@ -143,7 +144,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmMain::IBDatabase1AfterConnect() {
-  StatusBar1->showMessage("Connected to " + LoginDatabase);
+  StatusBar1->setText("Connected to " + LoginDatabase);
   IBQuery1.Open();
 }
 
@@ -152,7 +153,7 @@ void TfrmMain::IBDatabase1BeforeDisconnect() {
 }
 
 void TfrmMain::IBDatabase1AfterDisconnect() {
-  StatusBar1->showMessage("Disconnected");
+  StatusBar1->setText("Disconnected");
 }
 
 void TfrmMain::IBQuery1BeforeOpen() {

@@ -12,12 +12,12 @@
 #include "grid_style.h"
 #include "login_handover.h"
 #include "query.h"
+#include "status_line.h"
 #include "transaction.h"
 
 class QAction;
 class QLabel;
 class QMenu;
-class QStatusBar;
 
 namespace mirolet::diarystats {
 
@@ -34,7 +34,7 @@ class TfrmMain : public QMainWindow, public common::TLoginHandOver {
   QAction* Exit1;
   QLabel* Panel1;
   grid::DataGrid* cxGrid1;
-  QStatusBar* StatusBar1;
+  common::StatusLine* StatusBar1;
 
   data::Database IBDatabase1;
   data::Transaction IBTransaction1;

@@ -12,7 +12,8 @@ QColor ColorFromNumber(unsigned number) {
 
 QFont SansSerifPixelFont(int pixels, bool bold) {
   QFont font;
-  font.setFamily(QStringLiteral("Sans Serif"));
+  // As the windows' fonts: Arial's widths, so that captions and totals fit their columns.
+  font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixels);
   font.setBold(bold);

@@ -37,7 +37,8 @@ struct GridStyleSheet {
 // A toolkit colour number (low byte red, then green, then blue).
 QColor ColorFromNumber(unsigned number);
 
-// "MS Sans Serif" maps to the system's sans-serif family; sizes are character heights in pixels.
+// "MS Sans Serif" maps to Liberation Sans (Arial's widths), or to the generic sans-serif family
+// where it is missing; sizes are character heights in pixels.
 QFont SansSerifPixelFont(int pixels, bool bold);
 
 // The fourteen styles cxStyle1 .. cxStyle14 of the style repository (number 1 to 14).

@@ -6,12 +6,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "animation_thread.h"
 #include "error.h"
 #include "fonts.h"
+#include "frame_fit.h"
 #include "grid_style.h"
 #include "guard.h"
 #include "login.h"
@@ -54,7 +54,7 @@ TfrmMain::~TfrmMain() {
 void TfrmMain::CreateComponents() {
   setWindowTitle("Mirolet Health Company Payments Checker");
   setFont(common::ClassicFont());
-  setGeometry(40, 106, 968, 533);
+  new common::FrameFit(*this, {QSize(968, 533), QPoint(40, 106)});
 
   const common::FileMenu menu = common::AddFileMenu(*this, "Log In...");
   File1 = menu.File1;
@@ -98,7 +98,8 @@ void TfrmMain::CreateComponents() {
   Panel2->setLineWidth(1);
   Panel2->setFixedHeight(33);
   auto* statusLayout = new QVBoxLayout(Panel2);
-  statusLayout->setContentsMargins(1, 1, 1, 1);
+  // Inside the bevel: the strip's top-left corner at (1, 1), the status line at the bottom.
+  statusLayout->setContentsMargins(0, 0, 0, 0);
   statusLayout->setSpacing(0);
   auto* strip = new QHBoxLayout();
   strip->setSpacing(0);
@@ -117,10 +118,8 @@ void TfrmMain::CreateComponents() {
   strip->addWidget(Panel3);
   strip->addWidget(Panel4, 1);
   statusLayout->addLayout(strip);
-  StatusBar1 = new QStatusBar(Panel2);
+  StatusBar1 = new common::StatusLine(Panel2);
   StatusBar1->setObjectName("StatusBar1");
-  StatusBar1->setFixedHeight(19);
-  StatusBar1->setSizeGripEnabled(false);
   statusLayout->addWidget(StatusBar1);
   layout->addWidget(Panel2);
 
@@ -143,7 +142,7 @@ void TfrmMain::BindEvents() {
 }
 
 QString TfrmMain::StatusText() const {
-  return StatusBar1->currentMessage();
+  return StatusBar1->text();
 }
 
 void TfrmMain::LogIn1Click() {
@@ -164,12 +163,12 @@ void TfrmMain::LogIn1Click() {
 }
 
 void TfrmMain::IBDatabase1AfterConnect() {
-  StatusBar1->showMessage("Connected to " + LoginDatabase);
+  StatusBar1->setText("Connected to " + LoginDatabase);
 }
 
 void TfrmMain::IBDatabase1AfterDisconnect() {
   // A dropped connection must not leave the old target on show.
-  StatusBar1->showMessage("Disconnected");
+  StatusBar1->setText("Disconnected");
 }
 
 void TfrmMain::RetrieveData() {

@@ -11,13 +11,13 @@
 #include "database.h"
 #include "login_handover.h"
 #include "query.h"
+#include "status_line.h"
 #include "transaction.h"
 
 class QFrame;
 class QLabel;
 class QMenu;
 class QAction;
-class QStatusBar;
 
 namespace mirolet::insurance {
 
@@ -32,7 +32,7 @@ class TfrmMain : public QMainWindow, public common::TLoginHandOver {
   QLabel* Panel1;
   grid::DataGrid* cxGrid1;
   QFrame* Panel2;
-  QStatusBar* StatusBar1;
+  common::StatusLine* StatusBar1;
   QWidget* Panel3;
   QLabel* Panel4;
   QMenu* File1;

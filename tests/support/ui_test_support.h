@@ -86,6 +86,10 @@ std::shared_ptr<std::optional<MessageBoxSeen>> AnswerNextMessageBox(
 // user would. A relative name is taken in the dialog's current folder.
 void AcceptFileDialog(QFileDialog* dialog, const QString& fileName);
 
+// Shows a top-level window and makes it the active one, as a window manager does with a new
+// window (without one, only modal windows are activated); false if it is not active in time.
+bool ShowActive(QWidget& window);
+
 // Runs the event loop until `condition` holds; false if it does not within timeoutMs.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = kModalTimeoutMs);
 

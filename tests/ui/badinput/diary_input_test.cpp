@@ -61,8 +61,7 @@ class DiaryInput : public ::testing::Test {
                                        const std::vector<data::Value>& values) {
       statements_.push_back({sql, values});
     };
-    form_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    ASSERT_TRUE(test::ShowActive(*form_));
     row_ = -1;
     for (int r = 0; r < form_->cxGrid1->RowCountShown(); ++r)
       if (test::CellText(*form_->cxGrid1, r, kSubject) == "Check-up") row_ = r;

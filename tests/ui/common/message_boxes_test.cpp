@@ -170,7 +170,7 @@ TEST(FontsTest, ClassicFontsMapToSansSerifAtTheirPixelSize) {
   EXPECT_TRUE(ClassicFont(true).bold());
   EXPECT_EQ(ClassicFont().styleHint(), QFont::SansSerif);
   EXPECT_EQ(MappedFont("Arial", 10).pixelSize(), 13);
-  EXPECT_EQ(MappedFont("Arial", 10).family(), "Arial");
+  EXPECT_EQ(MappedFont("Courier New", 10).family(), "Courier New") << "other families are kept";
   EXPECT_EQ(MappedPixelFont("MS Sans Serif", 16, true).pixelSize(), 16);
 }
 

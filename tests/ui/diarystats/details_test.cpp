@@ -54,8 +54,8 @@ class DiaryDetails : public ::testing::Test {
   }
 
   void Show() {
-    details_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(details_.get()));
+    // The list is read once the window is up and active.
+    ASSERT_TRUE(test::ShowActive(*details_));
   }
 
   // The row of the list that holds the appointment, or -1.
@@ -267,6 +267,7 @@ TEST(DiaryDetailsDisconnected, ShowsTheOpenErrorInAnInformationBox) {
   TfrmDiaryDetails details(db, grid::GridTableViewStyleSheetDevExpress());
   auto box = AnswerNextMessageBox("OK");
   details.show();
+  details.activateWindow();  // as a window manager activates a new window
   ASSERT_TRUE(test::WaitUntil([&] { return box->has_value(); }));
   EXPECT_EQ((*box)->title, "Information");
   EXPECT_EQ((*box)->text, "Cannot perform operation -- DB is not open");

@@ -2,13 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 
 #include "diary_fixture.h"
 #include "diarydetails.h"
+#include "filter_header.h"
 #include "login_driver.h"
 #include "main.h"
+#include "qt_printers.h"
 #include "ui_test_support.h"
 
 using namespace mirolet;
@@ -70,6 +78,26 @@ TEST_F(DiaryWindow, StartsMaximisedDisconnectedAndBlank) {
   EXPECT_EQ(window_->LogIn1->text(), "Log In..");
 }
 
+TEST_F(DiaryWindow, HeaderCaptionsFitTheirColumns) {
+  // The header draws a caption from 4 pixels in to 3 pixels short of its filter button.
+  grid::FilterHeaderView* header = window_->cxGrid1->Header();
+  const QFontMetricsF metrics(header->font());
+  const QStringList captions = {"Account",      "First",        "Surname",    "# appointments",
+                                "# treatments", "£ treatments", "# invoices", "£ invoices",
+                                "# payments",   "£ payments",   "Balanced"};
+  ASSERT_EQ(header->count(), captions.size());
+  // Wider than its room even in Arial's widths: 60.45 pixels for 60 in the 83-pixel column.
+  const QStringList cutShort = {"# payments"};
+  for (int column = 0; column < header->count(); ++column) {
+    const QString caption = header->model()->headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(caption, captions[column]);
+    const int room = header->FilterButtonRect(column).left() - header->sectionPosition(column) - 6;
+    const qreal width = metrics.horizontalAdvance(caption);
+    EXPECT_EQ(width <= room, !cutShort.contains(caption))
+        << caption.toStdString() << ": " << width << " pixels for " << room;
+  }
+}
+
 TEST_F(DiaryWindow, LoginShowsTheSummaryAndCancelKeepsIt) {
   LogIn(Login(*practice_));
   EXPECT_EQ(window_->StatusText(),
@@ -84,6 +112,29 @@ TEST_F(DiaryWindow, LoginShowsTheSummaryAndCancelKeepsIt) {
   LogIn(cancelled);
   EXPECT_EQ(Rows(), 2);
   EXPECT_TRUE(window_->StatusText().startsWith("Connected to"));
+}
+
+TEST_F(DiaryWindow, BrowsingTheMenuLeavesTheStatusLineAlone) {
+  LogIn(Login(*practice_));
+  const QString connected = "Connected to localhost:" + QString::fromStdString(practice_->Path());
+  ASSERT_EQ(window_->StatusText(), connected);
+
+  // File opened with the mouse, every entry hovered, then closed with Esc.
+  QMenuBar* bar = window_->menuBar();
+  const QPoint file = bar->actionGeometry(window_->File1->menuAction()).center();
+  QTest::mouseMove(bar, file);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, file);
+  ASSERT_TRUE(test::WaitUntil([&] { return window_->File1->isVisible(); }));
+  for (QAction* action : window_->File1->actions()) {
+    QTest::mouseMove(window_->File1, window_->File1->actionGeometry(action).center());
+    QTest::qWait(50);
+  }
+  QTest::keyClick(window_->File1, Qt::Key_Escape);
+  ASSERT_TRUE(test::WaitUntil([&] { return !window_->File1->isVisible(); }));
+  QTest::mouseMove(window_->Panel1, window_->Panel1->rect().center());
+  QTest::qWait(50);
+  EXPECT_EQ(window_->StatusText(), connected);
+  window_->IBDatabase1.SetConnected(false);
 }
 
 TEST_F(DiaryWindow, AFailedAttachWhileShowingLeavesItDropped) {
@@ -159,4 +210,46 @@ TEST_F(DiaryWindow, DoubleClickEditsAPatientsDiaryAndTheSummaryFollows) {
   EXPECT_EQ(shownAccount, 301);
   EXPECT_EQ(Appointments(301), 2) << "the summary was read again";
   window_->IBDatabase1.SetConnected(false);
+}
+
+TEST_F(DiaryWindow, TheDetailsWindowIsOnScreenBeforeItsOpenErrorIsShown) {
+  // Not connected: the details window's list cannot open.
+  struct Seen {
+    bool detailsVisible = false;
+    bool detailsExposed = false;
+    QRect detailsFrame;
+    test::MessageBoxSeen box;
+  };
+  auto seen = std::make_shared<std::optional<Seen>>();
+  auto errorAfterClose = std::make_shared<std::shared_ptr<std::optional<test::MessageBoxSeen>>>();
+  test::OnNextModal<QMessageBox>([seen, errorAfterClose](QMessageBox* box) {
+    Seen now;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* details = qobject_cast<diarystats::TfrmDiaryDetails*>(w)) {
+        now.detailsVisible = details->isVisible();
+        now.detailsExposed = details->windowHandle() && details->windowHandle()->isExposed();
+        now.detailsFrame = details->frameGeometry();
+      }
+    }
+    now.box = test::DescribeMessageBox(*box);
+    *seen = now;
+    test::PressButton(box, "OK");
+    // Then close the details window; re-reading the summary fails as well.
+    test::OnNextModal<diarystats::TfrmDiaryDetails>(
+        [errorAfterClose](diarystats::TfrmDiaryDetails* details) {
+          *errorAfterClose = AnswerNextMessageBox("OK");
+          details->close();
+        });
+  });
+  QTableView* view = window_->cxGrid1->View();
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->viewport()->rect().center());
+  ASSERT_TRUE(test::WaitUntil([&] { return *errorAfterClose && (*errorAfterClose)->has_value(); }));
+
+  ASSERT_TRUE(seen->has_value());
+  const Seen& at = **seen;
+  EXPECT_EQ(at.box.text, "Cannot perform operation -- DB is not open");
+  EXPECT_TRUE(at.detailsVisible);
+  EXPECT_TRUE(at.detailsExposed) << "the details window is on the screen behind the box";
+  EXPECT_TRUE(at.detailsFrame.contains(at.box.frame.center()))
+      << "the box stands over the details window";
 }

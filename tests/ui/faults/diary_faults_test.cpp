@@ -297,8 +297,7 @@ TEST_F(DiaryWindowFaults, TwoCopiesEditingOneAppointmentOneWinsTheOtherIsToldAtO
   TfrmDiaryDetails b(*connectionB, grid::GridTableViewStyleSheetDevExpress());
   for (TfrmDiaryDetails* form : {&a, &b}) {
     form->PatientAccount = 301;
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    ASSERT_TRUE(test::ShowActive(*form));
   }
   const int rowA = ShownRowOf(a, "Check-up");
   const int rowB = ShownRowOf(b, "Check-up");

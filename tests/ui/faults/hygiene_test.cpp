@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -64,8 +65,9 @@ class QuickUser : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Show) return false;
-    if (auto* dialog = qobject_cast<common::TLog_In*>(watched)) {
+    // The login dialog is filled when shown; the details window reads its list when activated.
+    if (auto* dialog = qobject_cast<common::TLog_In*>(watched);
+        dialog && event->type() == QEvent::Show) {
       QTimer::singleShot(0, dialog, [this, dialog] {
         dialog->ComboBox1->setEditText(login_.server);
         dialog->ComboBox2->setEditText(login_.practice);
@@ -75,7 +77,8 @@ class QuickUser : public QObject {
         ++logins_;
         dialog->BitBtn1->click();
       });
-    } else if (auto* details = qobject_cast<TfrmDiaryDetails*>(watched)) {
+    } else if (auto* details = qobject_cast<TfrmDiaryDetails*>(watched);
+               details && event->type() == QEvent::WindowActivate) {
       QTimer::singleShot(0, details, [this, details] {
         if (details->PatAppts.RecordCount() == 3) ++diaries_;
         details->close();
@@ -161,6 +164,9 @@ class LongDay : public ::testing::Test {
 }  // namespace
 
 TEST_F(LongDay, AThousandRoundsLeaveNothingBehindOnTheServerOrInMemory) {
+  // The style's pixmap cache keeps a few entries for every window shown until it holds 10 MB:
+  // bounded, but it would hide what this test looks for.
+  QPixmapCache::setCacheLimit(512);
   QuickUser user(test::LoginTo(server_, *practice_));
   for (int i = 0; i < kWarmUp; ++i) Round(i);
   ASSERT_EQ(user.Logins(), kWarmUp / kRoundsPerLogin);

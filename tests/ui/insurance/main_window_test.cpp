@@ -10,12 +10,14 @@
 #include <QLabel>
 #include <QProcess>
 #include <QScreen>
-#include <QStatusBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "login_driver.h"
 #include "main.h"
+#include "program.h"
 #include "schema.h"
 #include "startup.h"
 #include "test_database.h"
@@ -226,6 +228,48 @@ TEST(PaymentsProgram, StartUpCreatesTheSettingsKeyAtOnce) {
   program.waitForFinished();
 
   QDir(config).removeRecursively();
+}
+
+TEST(PaymentsProgram, TheSettingsKeyExistsBeforeTheWindowIsFirstShown) {
+  QTemporaryDir config;
+  const QByteArray home = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+  const QString key = config.path() + "/mirolet/HKEY_CURRENT_USER/SOFTWARE/MIROLET/CURRENT.ini";
+
+  // Notes whether the key is there when the main window is first shown, then closes it, as
+  // the user would, which ends the message loop.
+  class FirstShow : public QObject {
+   public:
+    explicit FirstShow(QString key) : key_(std::move(key)) {}
+    std::optional<bool> keyExisted;
+
+   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      auto* window = qobject_cast<TfrmMain*>(watched);
+      if (window && event->type() == QEvent::Show && !keyExisted) {
+        keyExisted = QFile::exists(key_);
+        QTimer::singleShot(0, window, [window] { window->close(); });
+      }
+      return false;
+    }
+
+   private:
+    QString key_;
+  } watch(key);
+  qApp->installEventFilter(&watch);
+  // A start-up that never shows its window must not hang the test.
+  QTimer stop;
+  stop.setSingleShot(true);
+  QObject::connect(&stop, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+  stop.start(test::kModalTimeoutMs);
+  const int exitCode = insurance::RunProgram();
+  qApp->removeEventFilter(&watch);
+  qputenv("XDG_CONFIG_HOME", home);
+
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_TRUE(watch.keyExisted.has_value()) << "the main window was never shown";
+  EXPECT_TRUE(*watch.keyExisted) << "the hidden login dialog comes before the window is shown";
+  EXPECT_EQ(insurance::frmMain, nullptr) << "the window went with the program";
 }
 
 TEST(PaymentsProgram, AMissingClientLibraryIsAnApplicationError) {

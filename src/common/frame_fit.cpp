@@ -1,0 +1,86 @@
+#include "frame_fit.h"
+
+#include <QEvent>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include "frame_extents.h"
+
+namespace mirolet::common {
+namespace {
+
+// The decorations as they are on screen: Qt knows them once the window manager has framed
+// the window.
+QMargins ShownDecorations(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const QRect client = window.geometry();
+  return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                  frame.right() - client.right(), frame.bottom() - client.bottom());
+}
+
+}  // namespace
+
+FrameFit::FrameFit(QWidget& window, FramePlacement placement)
+    : QObject(&window), window_(window), placement_(placement) {
+  window.installEventFilter(this);
+  Fit(QMargins());  // as it stands without a window manager, until it is shown
+}
+
+bool FrameFit::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == static_cast<QObject*>(window_.windowHandle()) && event->type() == QEvent::Expose &&
+      window_.windowHandle()->isExposed()) {
+    // Mapped: by now the window manager has settled the state it maps the window in.
+    watched->removeEventFilter(this);
+    EnsureShownMaximised(window_);
+    return false;
+  }
+  if (watched != &window_) return false;
+  switch (event->type()) {
+    case QEvent::Show:
+      // Before the window is mapped; a window coming back from an icon keeps its place.
+      if (!event->spontaneous()) {
+        Fit(AskFrameExtents(window_).value_or(QMargins()));
+        if (window_.isMaximized() && window_.windowHandle())
+          window_.windowHandle()->installEventFilter(this);
+      }
+      break;
+    case QEvent::Move:
+    case QEvent::Resize:
+      if (window_.isVisible() &&
+          !(window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        // None shown: Qt does not know the frame yet, or there is none to fit.
+        const QMargins shown = ShownDecorations(window_);
+        if (!shown.isNull() && shown != fitted_) Fit(shown);
+      }
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void FrameFit::Fit(QMargins decorations) {
+  fitted_ = decorations;
+  const QSize client = placement_.size - QSize(decorations.left() + decorations.right(),
+                                               decorations.top() + decorations.bottom());
+  if (placement_.fixedSize)
+    window_.setFixedSize(client);
+  else
+    window_.resize(client);
+  QPoint topLeft;
+  if (placement_.topLeft) {
+    topLeft = *placement_.topLeft;
+  } else {
+    QRect frame(QPoint(), placement_.size);
+    frame.moveCenter(window_.screen()->geometry().center());
+    topLeft = frame.topLeft();
+  }
+  // move() places the client area that far from the frame as Qt knows it (not at all before
+  // the window manager has framed the window): the client goes inside the decorations.
+  const QPoint known = window_.geometry().topLeft() - window_.pos();
+  window_.move(topLeft + QPoint(decorations.left(), decorations.top()) - known);
+}
+
+}  // namespace mirolet::common

@@ -1,0 +1,44 @@
+#pragma once
+// The windows' outer sizes and places are given for the frame, the window manager's
+// decorations included, while Qt sizes and places the client area. A FrameFit keeps a
+// top-level window's frame at its given size, and at its given place or centred on the screen.
+
+#include <QMargins>
+#include <QObject>
+#include <QPoint>
+#include <QSize>
+
+#include <optional>
+
+class QWidget;
+
+namespace mirolet::common {
+
+struct FramePlacement {
+  QSize size;                     // the frame's outer size
+  std::optional<QPoint> topLeft;  // the frame's top-left corner; centred on the screen if none
+  bool fixedSize = false;         // the user cannot resize it
+};
+
+// Fits the window whenever it is about to be shown: the client area becomes the frame less
+// the decorations the window manager announces (none without one), so that also a window
+// opened maximised is restored to the given bounds. When the decorations on screen turn out
+// otherwise, it fits again while the window is neither maximised nor full screen. A window
+// shown maximised is made sure to be maximised once it is on the screen.
+class FrameFit : public QObject {
+ public:
+  // Owned by the window.
+  FrameFit(QWidget& window, FramePlacement placement);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Fit(QMargins decorations);
+
+  QWidget& window_;
+  FramePlacement placement_;
+  std::optional<QMargins> fitted_;
+};
+
+}  // namespace mirolet::common

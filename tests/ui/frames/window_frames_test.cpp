@@ -1,0 +1,124 @@
+// The windows' outer sizes and places as the X server shows them. Run twice: in the suite's own
+// X server, where nothing frames a window, and under a real window manager, where frame and
+// client differ (tests/support/under-window-manager).
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+#include "database.h"
+#include "diarydetails.h"
+#include "grid_style.h"
+#include "login.h"
+#include "ui_test_support.h"
+#include "x_frames.h"
+
+// Both programs' main windows, each of its own folder.
+#include "diarystats/main.h"
+#include "insurance/main.h"
+
+using namespace mirolet;
+
+void PrintTo(const QRect& r, std::ostream* os) {
+  *os << r.width() << "x" << r.height() << " at (" << r.x() << ", " << r.y() << ")";
+}
+void PrintTo(const QSize& s, std::ostream* os) {
+  *os << s.width() << "x" << s.height();
+}
+
+namespace {
+
+// A frame drawn by the window manager may follow the window's own a moment later.
+constexpr int kSettleMs = 5000;
+
+class WindowFrames : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(x_.Connected()); }
+
+  // The frame once it is `expected`, or as it stands when it does not get there in time.
+  std::optional<QRect> FrameOnceAt(const QWidget& window, const QRect& expected) {
+    test::WaitUntil([&] { return x_.Frame(window) == expected; }, kSettleMs);
+    return x_.Frame(window);
+  }
+  // The frame once it has `size` and is centred on the screen.
+  std::optional<QRect> FrameOnceCentred(const QWidget& window, const QSize& size) {
+    QRect centred(QPoint(), size);
+    centred.moveCenter(x_.Screen().center());
+    test::WaitUntil(
+        [&] {
+          const auto frame = x_.Frame(window);
+          return frame && frame->size() == size &&
+                 (frame->center() - centred.center()).manhattanLength() <= 1;
+        },
+        kSettleMs);
+    return x_.Frame(window);
+  }
+  void ExpectCentred(const std::optional<QRect>& frame, const QSize& size) {
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->size(), size);
+    EXPECT_LE((frame->center() - x_.Screen().center()).manhattanLength(), 1)
+        << "frame centre at " << frame->center().x() << ", " << frame->center().y();
+  }
+
+  test::XFrames x_;
+};
+
+TEST_F(WindowFrames, PaymentsWindowIs968By533At40And106) {
+  insurance::TfrmMain window;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_EQ(FrameOnceAt(window, QRect(40, 106, 968, 533)), QRect(40, 106, 968, 533));
+}
+
+TEST_F(WindowFrames, DiaryWindowOpensMaximisedAndRestoresTo862By480At95And143) {
+  diarystats::TfrmMain window;
+  window.showMaximized();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_TRUE(test::WaitUntil([&] { return x_.Maximised(window); }, kSettleMs));
+  if (const auto area = x_.WorkArea()) {
+    // Only a window manager maximises a window.
+    EXPECT_EQ(FrameOnceAt(window, *area), *area) << "it fills the work area";
+  }
+  // The restore button.
+  window.showNormal();
+  EXPECT_EQ(FrameOnceAt(window, QRect(95, 143, 862, 480)), QRect(95, 143, 862, 480));
+}
+
+TEST_F(WindowFrames, DetailsWindowIs773By395CentredWhenShown) {
+  data::Database notConnected;
+  diarystats::TfrmDiaryDetails details(notConnected, grid::GridTableViewStyleSheetDevExpress());
+  // Its list cannot open without a connection: the box says so.
+  auto box = test::AnswerNextMessageBox("OK");
+  details.show();
+  details.activateWindow();  // as a window manager activates a new window
+  ASSERT_TRUE(test::WaitUntil([&] { return box->has_value(); }));
+  ExpectCentred(FrameOnceCentred(details, QSize(773, 395)), QSize(773, 395));
+  details.close();
+}
+
+TEST_F(WindowFrames, LoginDialogIs433By258Centred) {
+  common::TLoginHandOver handOver;
+  common::TLog_In dialog(handOver);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ExpectCentred(FrameOnceCentred(dialog, QSize(433, 258)), QSize(433, 258));
+  dialog.reject();
+}
+
+TEST_F(WindowFrames, PaymentsStatusAreaSitsInsideItsBevel) {
+  insurance::TfrmMain window;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const int width = window.Panel2->width();
+  EXPECT_EQ(window.Panel2->height(), 33);
+  EXPECT_EQ(window.Panel2->lineWidth(), 1);
+  // The 12-pixel strip, then the 19-pixel status line, within the one-pixel bevel.
+  EXPECT_EQ(window.Panel3->geometry(), QRect(1, 1, 310, 12));
+  EXPECT_EQ(window.Panel4->geometry(), QRect(311, 1, width - 2 - 310, 12));
+  EXPECT_EQ(window.StatusBar1->geometry(), QRect(1, 13, width - 2, 19));
+}
+
+}  // namespace
