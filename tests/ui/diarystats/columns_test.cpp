@@ -81,8 +81,7 @@ TEST(DiaryColumns, DetailsWindowHasFourColumns) {
   auto db = practice->Connect();
   diarystats::TfrmDiaryDetails details(*db, grid::GridTableViewStyleSheetDevExpress());
   details.PatientAccount = 301;
-  details.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&details));
+  ASSERT_TRUE(test::ShowActive(details));
   const grid::DataGrid& grid = *details.cxGrid1;
   // Appointment 1: ten days ago, 09:00 to 09:30, "Check-up". No column for the account or the
   // appointment's id.

@@ -62,8 +62,7 @@ class DetailsStatements : public ::testing::Test {
     details_ = std::make_unique<TfrmDiaryDetails>(*db_, grid::GridTableViewStyleSheetDevExpress());
     details_->PatientAccount = 301;
     Record(details_->PatAppts, sent_);
-    details_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(details_.get()));
+    ASSERT_TRUE(test::ShowActive(*details_));
   }
   void TearDown() override {
     details_.reset();
