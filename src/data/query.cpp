@@ -196,10 +196,10 @@ Value ReadVar(const XSQLVAR& var, const Field& field) {
 // ---- Query ----------------------------------------------------------------------------
 
 Query::Query(Database& database, Transaction& transaction, std::string name)
-    : database_(database), transaction_(transaction), name_(std::move(name)) {
-  database_.queries_.push_back(this);
-  transaction_.queries_.push_back(this);
-}
+    : name_(std::move(name)),
+      database_(database, database.QueryTies(), *this, [this](OwnerNews news) { Hear(news); }),
+      transaction_(transaction, transaction.QueryTies(), *this,
+                   [this](OwnerNews news) { Hear(news); }) {}
 
 Query::~Query() {
   // Whatever still shows this query lets go of it now, so no order of destruction leaves a
@@ -207,11 +207,11 @@ Query::~Query() {
   Notify([](DataLink* link) { link->DataSetDestroyed(); });
   links_.clear();
   CloseSilently();
-  auto drop = [this](std::vector<Query*>& list) {
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  };
-  drop(database_.queries_);
-  drop(transaction_.queries_);
+}
+
+void Query::Hear(OwnerNews news) {
+  // A lost connection leaves the rows as they were read (a row in editing keeps its values).
+  if (news == OwnerNews::Going) CloseSilently();
 }
 
 void Query::AddLink(DataLink* link) {
@@ -390,7 +390,8 @@ void Query::Open() {
   EnsureTransaction();
   const std::vector<Value> inputs = ParamValues();
   try {
-    Statement statement(database_, transaction_, parsed_.text);
+    Database& database = OpenConnection();
+    Statement statement(database, ActiveTransaction(), parsed_.text);
     if (fields_.empty() || fieldsFromResult_) CreateFieldsFromResult(statement);
     const std::vector<int> columnOfField = BindFields(statement);
     if (OnExecute) OnExecute(sql_, inputs);
@@ -410,10 +411,26 @@ void Query::Open() {
 }
 
 void Query::EnsureTransaction() {
-  if (!transaction_.InTransaction()) {
-    if (!transaction_.AutoStart()) throw Error("Transaction is not active");
-    transaction_.StartTransaction();
+  Transaction* transaction = transaction_.Get();
+  if (transaction == nullptr) throw Error("Transaction is not active");
+  if (!transaction->InTransaction()) {
+    if (!transaction->AutoStart()) throw Error("Transaction is not active");
+    transaction->StartTransaction();
   }
+}
+
+Database& Query::OpenConnection() const {
+  Database* database = database_.Get();
+  if (database == nullptr || !database->Connected())
+    throw Error("Cannot perform operation -- DB is not open");
+  return *database;
+}
+
+Transaction& Query::ActiveTransaction() const {
+  Transaction* transaction = transaction_.Get();
+  if (transaction == nullptr || !transaction->InTransaction())
+    throw Error("Transaction is not active");
+  return *transaction;
 }
 
 std::vector<Value> Query::ParamValues() {
@@ -427,7 +444,8 @@ void Query::ExecSQL() {
   if (Active()) Close();
   EnsureTransaction();
   const std::vector<Value> inputs = ParamValues();
-  Statement statement(database_, transaction_, parsed_.text);
+  Database& database = OpenConnection();
+  Statement statement(database, ActiveTransaction(), parsed_.text);
   if (OnExecute) OnExecute(sql_, inputs);
   statement.Execute(inputs);
 }
@@ -545,11 +563,11 @@ std::vector<Value> Query::RowParams(const std::vector<std::string>& names) const
 
 std::unique_ptr<Statement> Query::RunUpdate(const std::string& sql) {
   // A connection let go of after its server went away says so, not that its transaction ended.
-  if (!database_.Connected()) throw Error("Cannot perform operation -- DB is not open");
+  Database& database = OpenConnection();
   EnsureTransaction();
   const ParsedStatement parsed = ParseNamedParameters(sql);
   const std::vector<Value> values = RowParams(parsed.names);
-  auto statement = std::make_unique<Statement>(database_, transaction_, parsed.text);
+  auto statement = std::make_unique<Statement>(database, ActiveTransaction(), parsed.text);
   if (OnExecute) OnExecute(sql, values);
   statement->Execute(values);
   return statement;

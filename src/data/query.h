@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dependents.h"
 #include "field.h"
 #include "value.h"
 
@@ -65,6 +66,9 @@ class DataLink {
 class Query {
  public:
   // name: the component name that prefixes the field-check messages ("IBQuery1").
+  // A connection or transaction that goes first closes the query without its events and
+  // unties it: from then on it fails with "Cannot perform operation -- DB is not open" or
+  // "Transaction is not active".
   Query(Database& database, Transaction& transaction, std::string name);
   // Closes without running events: the window that bound them may be half destroyed.
   ~Query();
@@ -72,8 +76,6 @@ class Query {
   Query& operator=(const Query&) = delete;
 
   const std::string& Name() const { return name_; }
-  Database& DatabaseRef() const { return database_; }
-  Transaction& TransactionRef() const { return transaction_; }
 
   // The statement, sent unchanged but for ":name" parameters becoming "?".
   void SetSQL(const std::string& sql);
@@ -155,8 +157,6 @@ class Query {
 
  private:
   friend class Field;
-  friend class Transaction;
-  friend class Database;
 
   std::string Prefix() const { return name_ + ": "; }
   void CloseSilently();
@@ -171,6 +171,10 @@ class Query {
   std::unique_ptr<Statement> RunUpdate(const std::string& sql);
   // Starts the transaction when it may start by itself; otherwise it must be active.
   void EnsureTransaction();
+  // The open connection and the active transaction that a statement runs in.
+  Database& OpenConnection() const;
+  Transaction& ActiveTransaction() const;
+  void Hear(OwnerNews news);
   std::vector<Value> ParamValues();
   void SetCurrent(long row);
   template <class Fn>
@@ -179,8 +183,6 @@ class Query {
     for (DataLink* link : std::vector<DataLink*>(links_)) fn(link);
   }
 
-  Database& database_;
-  Transaction& transaction_;
   std::string name_;
   std::string sql_;
   ParsedStatement parsed_;
@@ -196,6 +198,8 @@ class Query {
   bool deleting_ = false;
   std::uint64_t generation_ = 0;
   std::vector<DataLink*> links_;
+  Tie<Database, Query> database_;
+  Tie<Transaction, Query> transaction_;
 };
 
 }  // namespace mirolet::data
