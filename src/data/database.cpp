@@ -69,7 +69,7 @@ void Database::Open() {
                             &handle_, static_cast<short>(dpb.size()), dpb.data());
   if (status[0] == 1 && status[1] != 0) {
     handle_ = 0;
-    throw Error(library_->StatusText(status));
+    throw library_->ErrorOf(status);
   }
   ReadDialect();
   if (AfterConnect) AfterConnect();
@@ -116,11 +116,11 @@ void Database::Close() {
   library_->detach_database(status, &handle_);
   if (status[0] == 1 && status[1] != 0) {
     // A connection whose server has gone cannot be detached cleanly; it is gone all the same.
-    const std::string text = library_->StatusText(status);
+    const Error error = library_->ErrorOf(status);
     handle_ = 0;
     transactions_.Tell(OwnerNews::ConnectionLost);
     if (AfterDisconnect) AfterDisconnect();
-    throw Error(text);
+    throw error;
   }
   handle_ = 0;
   if (AfterDisconnect) AfterDisconnect();
@@ -128,10 +128,10 @@ void Database::Close() {
 
 void Database::Check(const ISC_STATUS* status) {
   if (status[0] != 1 || status[1] == 0) return;
-  // The text first: the calls below may reuse the library's buffers that it points into.
-  const std::string text = library_->StatusText(status);
-  if (ClientLibrary::ConnectionLost(status)) LetGoOfLostConnection();
-  throw Error(text);
+  // The error first: the calls below may reuse the library's buffers that its text points into.
+  const Error error = library_->ErrorOf(status);
+  if (error.IsConnectionLost()) LetGoOfLostConnection();
+  throw error;
 }
 
 void Database::LetGoOfLostConnection() {
@@ -164,7 +164,7 @@ void Database::CreateDatabase(const std::string& target, const std::string& user
   library_->dsql_execute_immediate(status, &handle_, &transaction, 0, sql.c_str(), 3, nullptr);
   if (status[0] == 1 && status[1] != 0) {
     handle_ = 0;
-    throw Error(library_->StatusText(status));
+    throw library_->ErrorOf(status);
   }
   databaseName_ = target;
   ReadDialect();

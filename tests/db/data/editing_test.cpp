@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "data_error.h"
 #include "database.h"
 #include "error.h"
 #include "error_text.h"
@@ -12,6 +13,7 @@
 #include "transaction.h"
 
 using namespace mirolet::data;
+using mirolet::testing::DataErrorOf;
 using mirolet::testing::ErrorText;
 using mirolet::testing::TestDatabase;
 
@@ -141,8 +143,10 @@ TEST_F(Editing, ARefusedPostKeepsTheRowInEditingWithItsTypedValues) {
 
   query_->Edit();
   query_->FieldByName("SUBJECT").SetValue(std::string("typed"));
-  const std::string message = ErrorText([&] { query_->Post(); });
-  EXPECT_NE(message.find("update conflicts with concurrent update"), std::string::npos) << message;
+  const std::optional<Error> conflict = DataErrorOf([&] { query_->Post(); });
+  ASSERT_TRUE(conflict.has_value());
+  EXPECT_TRUE(conflict->IsLockConflict()) << conflict->what();
+  EXPECT_TRUE(conflict->HasCode(isc_update_conflict)) << conflict->what();
   EXPECT_EQ(query_->State(), DataSetState::Edit);
   EXPECT_EQ(query_->FieldByName("SUBJECT").AsString(), "typed");
   holding.Commit();
