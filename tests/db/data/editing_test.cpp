@@ -256,3 +256,37 @@ TEST_F(Editing, EditingNeedsARowAndAnEditState) {
   EXPECT_EQ(ErrorText([&] { query_->Edit(); }),
             "PatAppts: Cannot perform this operation on a closed dataset");
 }
+
+TEST_F(Editing, APostThatReadsTheRowsAnewKeepsItsOwnRowCurrent) {
+  // As the diary details window does: each post is committed (which closes the rows) and the
+  // rows are read again, the posted appointment found again.
+  struct ReadAnew : DataLink {
+    int opened = 0;
+    int changed = 0;
+    void DataSetOpened() override { ++opened; }
+    void DataSetChanged() override { ++changed; }
+  } readAnew;
+  Recorder plain;  // hears an open as any other change of the rows
+  query_->AddLink(&readAnew);
+  query_->AddLink(&plain);
+  query_->AfterPost = [this](Query& q) {
+    const std::int64_t id = q.FieldByName("ACTIVITYID").AsLargeInt();
+    transaction_->Commit();
+    transaction_->StartTransaction();
+    q.Open();
+    q.Locate("ACTIVITYID", id);
+  };
+  query_->MoveTo(1);
+  query_->Edit();
+  query_->FieldByName("SUBJECT").SetValue(std::string("posted"));
+  plain.events.clear();
+  query_->MoveTo(2);  // posts first; the post reads the rows anew
+  EXPECT_EQ(query_->RecNo(), 1) << "the posted row stays current, not the one asked for";
+  EXPECT_EQ(query_->FieldByName("SUBJECT").AsString(), "posted");
+  EXPECT_EQ(readAnew.opened, 1);
+  EXPECT_EQ(readAnew.changed, 1) << "the commit closed the rows";
+  // Posted, closed by the commit, read anew, the posted row found again; no other move.
+  EXPECT_EQ(plain.events, (std::vector<std::string>{"state", "record *", "set", "set", "current"}));
+  query_->RemoveLink(&readAnew);
+  query_->RemoveLink(&plain);
+}
