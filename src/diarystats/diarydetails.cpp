@@ -1,6 +1,7 @@
 #include "diarydetails.h"
 
 #include <QFrame>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -149,20 +150,6 @@ void TfrmDiaryDetails::showEvent(QShowEvent* event) {
   }
 }
 
-namespace {
-// Marks the time in which the list is closed and read again.
-class Reopening {
- public:
-  explicit Reopening(bool& flag) : flag_(flag) { flag_ = true; }
-  ~Reopening() { flag_ = false; }
-  Reopening(const Reopening&) = delete;
-  Reopening& operator=(const Reopening&) = delete;
-
- private:
-  bool& flag_;
-};
-}  // namespace
-
 void TfrmDiaryDetails::OpenUnderGuard() {
   common::GuardedInformation([this] { PatAppts.Open(); });
   // After the relocation the remembered row is the one then current (0 when there is none).
@@ -170,7 +157,7 @@ void TfrmDiaryDetails::OpenUnderGuard() {
 }
 
 void TfrmDiaryDetails::FormActivate() {
-  Reopening reopening(reopening_);
+  const QScopedValueRollback reopening(reopening_, true);
   PatAppts.Close();
   PatAppts.Params(0).SetInteger(PatientAccount);
   OpenUnderGuard();
@@ -193,7 +180,7 @@ void TfrmDiaryDetails::ApptsSourceDataChange() {
 
 void TfrmDiaryDetails::PatApptsAfterPost() {
   // The commit closes the list first; the remembered row must survive that too.
-  Reopening reopening(reopening_);
+  const QScopedValueRollback reopening(reopening_, true);
   if (PatTrans.InTransaction()) PatTrans.Commit();
   OpenUnderGuard();
 }

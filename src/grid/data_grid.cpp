@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -28,19 +29,6 @@
 namespace mirolet::grid {
 
 namespace {
-
-// Sets a flag for the life of a scope and gives back its old value after.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = old_; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-  bool old_;
-};
 
 Qt::Alignment AlignmentOf(ColumnKind kind) {
   return kind == ColumnKind::Number || kind == ColumnKind::Money ? Qt::AlignRight : Qt::AlignLeft;
@@ -103,7 +91,8 @@ DataGrid::DataGrid(QWidget* parent)
   model_->OnError = [this](const std::exception&) { ReportLater(std::current_exception()); };
   connect(model_, &QueryTableModel::QueryReset, this, &DataGrid::QueryReset);
   connect(model_, &QueryTableModel::QueryCurrentChanged, this, [this] {
-    if (!movingQuery_) SyncViewToQuery();
+    // A move the view made itself has the view there already; any other, the view follows.
+    if (ViewQueryRow() != model_->QueryRow()) SyncViewToQuery();
     UpdateNavigator();
   });
   connect(model_, &QueryTableModel::QueryStateChanged, this, &DataGrid::UpdateNavigator);
@@ -392,8 +381,13 @@ int DataGrid::CurrentColumn() const {
   return first < 0 ? 0 : first;
 }
 
+int DataGrid::ViewQueryRow() const {
+  const QModelIndex current = view_->currentIndex();
+  return current.isValid() ? proxy_->mapToSource(current).row() : -1;
+}
+
 void DataGrid::SyncViewToQuery() {
-  FlagScope scope(syncing_);
+  // The view's move to the query's row asks nothing of the query: it is there already.
   const int shown = ShownQueryRow();
   if (shown < 0) {
     selection_->clear();
@@ -411,47 +405,48 @@ void DataGrid::SyncViewLater() {
 
 bool DataGrid::BeforeRowChange(const QModelIndex& to) {
   data::Query* query = model_->Query();
-  if (syncing_ || query == nullptr || !query->Active()) return true;
+  if (query == nullptr || !query->Active()) return true;
   const int row = proxy_->mapToSource(to).row();
   if (row < 0 || row == query->RecNo()) return true;
-  // What is typed into an open editor belongs to the row being left: it is posted with it.
+  // What is typed into an open editor belongs to the row being left: it is posted with it,
+  // before the view moves; the query follows the view once it has moved.
   view_->CommitOpenEditor();
-  const unsigned resets = resets_;
+  bool reopened = false;
+  const QMetaObject::Connection watch =
+      connect(model_, &QueryTableModel::QueryReopened, this, [&reopened] { reopened = true; });
+  const auto unwatch = qScopeGuard([&watch] { disconnect(watch); });
   try {
-    FlagScope scope(movingQuery_);
-    query->MoveTo(row);
+    query->CheckBrowseMode();
   } catch (const std::exception&) {
     // The row being left stays current, in editing, with what was typed.
     ReportLater(std::current_exception());
     SyncViewLater();
     return false;
   }
-  if (resets != resets_ || query->RecNo() != row) {
+  if (reopened || !query->Active()) {
     // The post read the rows anew and made its own row current: stay there.
     SyncViewToQuery();
     SyncViewLater();
     UpdateNavigator();
     return false;
   }
-  UpdateNavigator();
   return true;
 }
 
 void DataGrid::ViewCurrentRowChanged(const QModelIndex& current) {
-  // A move that did not pass the selection model's check (rows taken away under the current
-  // one): the query follows here.
+  // The view has moved (past BeforeRowChange, or by itself when rows were taken away under
+  // its current one): the query follows.
   data::Query* query = model_->Query();
-  if (syncing_ || movingQuery_ || !current.isValid() || query == nullptr || !query->Active())
-    return;
+  if (!current.isValid() || query == nullptr || !query->Active()) return;
   const int row = proxy_->mapToSource(current).row();
   if (row < 0 || row == query->RecNo()) return;
   try {
-    FlagScope scope(movingQuery_);
     query->MoveTo(row);
   } catch (const std::exception&) {
     ReportLater(std::current_exception());
   }
-  SyncViewLater();
+  // A refused move, or a post that read the rows anew, leaves the query elsewhere.
+  if (query->RecNo() != row) SyncViewLater();
   UpdateNavigator();
 }
 
@@ -461,16 +456,12 @@ void DataGrid::MoveToShownRow(int shownRow) {
     return;
   const int row = proxy_->mapToSource(proxy_->index(shownRow, 0)).row();
   view_->CommitOpenEditor();
-  if (row != query->RecNo()) {
-    FlagScope scope(movingQuery_);
-    RunAction([&] { query->MoveTo(row); });
-  }
+  if (row != query->RecNo()) RunAction([&] { query->MoveTo(row); });
   SyncViewToQuery();
   UpdateNavigator();
 }
 
 void DataGrid::QueryReset() {
-  ++resets_;
   SyncViewToQuery();
   RecomputeFooter();
   UpdateNavigator();

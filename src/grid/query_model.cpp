@@ -8,14 +8,6 @@
 
 namespace mirolet::grid {
 
-namespace {
-
-bool SameName(const std::string& a, const QString& b) {
-  return QString::fromStdString(a).compare(b, Qt::CaseInsensitive) == 0;
-}
-
-}  // namespace
-
 QueryTableModel::QueryTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 // A query that went first has detached itself (DataSetDestroyed); one still here is alive.
@@ -23,7 +15,9 @@ QueryTableModel::~QueryTableModel() {
   if (query_ != nullptr) query_->RemoveLink(this);
 }
 
-void QueryTableModel::DataSetDestroyed() { SetQuery(nullptr); }
+void QueryTableModel::DataSetDestroyed() {
+  SetQuery(nullptr);
+}
 
 void QueryTableModel::SetQuery(data::Query* query) {
   beginResetModel();
@@ -58,10 +52,7 @@ void QueryTableModel::ResolveFields() {
 }
 
 data::Field* QueryTableModel::FindField(const QString& name) const {
-  if (query_ == nullptr) return nullptr;
-  for (std::size_t i = 0; i < query_->FieldCount(); ++i)
-    if (SameName(query_->Fields(i).FieldName(), name)) return &query_->Fields(i);
-  return nullptr;
+  return query_ != nullptr ? query_->FindField(name.toStdString()) : nullptr;
 }
 
 data::Field* QueryTableModel::FieldOf(int column) const {
@@ -207,6 +198,11 @@ void QueryTableModel::DataSetChanged() {
   rows_ = query_->Active() ? static_cast<int>(query_->RecordCount()) : 0;
   endResetModel();
   emit QueryReset();
+}
+
+void QueryTableModel::DataSetOpened() {
+  DataSetChanged();
+  emit QueryReopened();
 }
 
 void QueryTableModel::EmitCurrentRowChanged() {

@@ -59,12 +59,14 @@ class QueryTableModel : public QAbstractTableModel, private data::DataLink {
 
  signals:
   void QueryReset();           // opened, closed, a row deleted: the model was reset
+  void QueryReopened();        // after QueryReset for an open: the rows were read anew
   void QueryCurrentChanged();  // another query row became current
   void QueryStateChanged();    // browse / edit
   void QueryRecordChanged();   // a value of the current row
 
  private:
   void DataSetChanged() override;
+  void DataSetOpened() override;
   void DataSetDestroyed() override;
   void RecordChanged(const data::Field* field) override;
   void CurrentChanged() override;
