@@ -10,13 +10,15 @@ namespace mirolet::data {
 
 class Field;
 
-// The notices a query gives. The one about rows read anew falls back on DataSetChanged, for a
-// follower to which any change of the rows is the same.
+// The notices a query gives. Those about rows read anew or removed fall back on
+// DataSetChanged, for a follower to which any change of the rows is the same.
 class DataLink {
  public:
   virtual ~DataLink() = default;
-  virtual void DataSetChanged() {}                       // closed, or a row deleted
-  virtual void DataSetOpened() { DataSetChanged(); }     // opened: the rows were read anew
+  virtual void DataSetChanged() {}                    // closed: the rows are gone
+  virtual void DataSetOpened() { DataSetChanged(); }  // opened: the rows were read anew
+  // A delete took this row away; the rows after it moved up by one.
+  virtual void RowRemoved(std::size_t /*row*/) { DataSetChanged(); }
   virtual void RecordChanged(const Field* /*field*/) {}  // a value of the current row; null: all
   virtual void CurrentChanged() {}                       // another row became current
   virtual void StateChanged() {}                         // browse, edit

@@ -321,7 +321,7 @@ void Query::Delete() {
   rows_.Erase(row);
   const long count = static_cast<long>(rows_.Count());
   current_ = count == 0 ? -1 : std::min(current_, count - 1);
-  links_.Notify([](DataLink& link) { link.DataSetChanged(); });
+  links_.Notify([row](DataLink& link) { link.RowRemoved(row); });
   if (AfterDelete) AfterDelete(*this);
 }
 

@@ -123,6 +123,11 @@ class DataGrid : public QWidget {
   void QueryReset();
   void AfterFilterChanged();
   void RecomputeFooter();
+  // Only the sums over these columns (and over fields no column shows).
+  void RecomputeFooterSums(int firstColumn, int lastColumn);
+  void ShowFooterTexts();
+  int SummaryColumn(const FooterSummary& summary) const;
+  QString SummaryText(const FooterSummary& summary, const std::vector<int>& rows) const;
   void UpdateNavigator();
   void UpdateFilterBar();
   void UpdateScrollBar();

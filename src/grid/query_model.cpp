@@ -1,6 +1,7 @@
 #include "query_model.h"
 
 #include <QDate>
+#include <QScopedValueRollback>
 
 #include "cell_text.h"
 #include "cp1252.h"
@@ -65,6 +66,11 @@ data::Field* QueryTableModel::FieldOf(int column) const {
 
 int QueryTableModel::QueryRow() const {
   return query_ != nullptr && query_->Active() ? static_cast<int>(query_->RecNo()) : -1;
+}
+
+bool QueryTableModel::InStep() const {
+  return !removing_ && (query_ == nullptr ||
+                        rows_ == (query_->Active() ? static_cast<int>(query_->RecordCount()) : 0));
 }
 
 data::Value QueryTableModel::RawValue(int row, const data::Field& field) const {
@@ -205,14 +211,37 @@ void QueryTableModel::DataSetOpened() {
   emit QueryReopened();
 }
 
-void QueryTableModel::EmitCurrentRowChanged() {
-  const int row = QueryRow();
-  if (row >= 0 && row < rows_ && !columns_.empty())
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+void QueryTableModel::RowRemoved(std::size_t row) {
+  // Only the row goes: the views keep their sorting, filters, scrolling and selection.
+  const int removed = static_cast<int>(row);
+  if (removed >= rows_) return DataSetChanged();
+  {
+    // Until the removal has reached every view (a sorting proxy renumbers its rows last), the
+    // views' rows are not yet the query's.
+    const QScopedValueRollback removing(removing_, true);
+    beginRemoveRows({}, removed, removed);
+    --rows_;
+    endRemoveRows();
+  }
+  emit QueryRowRemoved();
 }
 
-void QueryTableModel::RecordChanged(const data::Field* /*field*/) {
-  EmitCurrentRowChanged();
+void QueryTableModel::EmitCurrentRowChanged(const data::Field* field) {
+  const int row = QueryRow();
+  if (row < 0 || row >= rows_ || columns_.empty()) return;
+  if (field == nullptr) {
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    return;
+  }
+  for (std::size_t c = 0; c < fieldIndex_.size(); ++c)
+    if (fieldIndex_[c] == field->Index()) {
+      const QModelIndex cell = index(row, static_cast<int>(c));
+      emit dataChanged(cell, cell);
+    }
+}
+
+void QueryTableModel::RecordChanged(const data::Field* field) {
+  EmitCurrentRowChanged(field);
   emit QueryRecordChanged();
 }
 
@@ -221,7 +250,7 @@ void QueryTableModel::CurrentChanged() {
 }
 
 void QueryTableModel::StateChanged() {
-  EmitCurrentRowChanged();
+  // The values follow by RecordChanged where they change (a cancel, a post).
   emit QueryStateChanged();
 }
 
