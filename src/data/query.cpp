@@ -27,8 +27,16 @@ Query::~Query() {
 }
 
 void Query::Hear(OwnerNews news) {
-  // A lost connection leaves the rows as they were read (a row in editing keeps its values).
-  if (news == OwnerNews::Going) CloseSilently();
+  switch (news) {
+    case OwnerNews::ConnectionLost:
+      // The rows stay as they were read (a row in editing keeps its values); the statements
+      // prepared on the lost connection are of no more use.
+      updates_.Release();
+      break;
+    case OwnerNews::Going:
+      CloseSilently();
+      break;
+  }
 }
 
 // ---- statement and fields -------------------------------------------------------------
@@ -139,6 +147,8 @@ void Query::CloseSilently() {
   rows_.Clear();
   current_ = -1;
   edit_.End();
+  // Before a commit or rollback, as the client library requires; a new open prepares anew.
+  updates_.Release();
 }
 
 void Query::Close() {

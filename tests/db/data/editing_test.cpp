@@ -290,3 +290,34 @@ TEST_F(Editing, APostThatReadsTheRowsAnewKeepsItsOwnRowCurrent) {
   query_->RemoveLink(&readAnew);
   query_->RemoveLink(&plain);
 }
+
+TEST_F(Editing, TheModifyStatementStaysPreparedUntilTheCommitClosesTheQuery) {
+  // The server lists the statements each attachment holds prepared (MON$STATEMENTS): the
+  // modify statement is prepared once for every post until the commit closes the query.
+  auto modifyStatements = [this] {
+    auto monitor = practice_->Connect();
+    Transaction t(*monitor);
+    Query q(*monitor, t, "Monitor");
+    q.SetSQL(
+        "select MON$STATEMENT_ID from MON$STATEMENTS where MON$SQL_TEXT containing "
+        "'update DIARY' and MON$ATTACHMENT_ID <> current_connection order by 1");
+    q.Open();
+    std::vector<std::int64_t> ids;
+    for (; ids.size() < q.RecordCount(); q.Next()) ids.push_back(q.Fields(0).AsLargeInt());
+    return ids;
+  };
+  query_->Edit();
+  query_->FieldByName("SUBJECT").SetValue(std::string("first"));
+  query_->Post();
+  const std::vector<std::int64_t> prepared = modifyStatements();
+  ASSERT_EQ(prepared.size(), 1u);
+  query_->MoveTo(1);
+  query_->Edit();
+  query_->FieldByName("SUBJECT").SetValue(std::string("second"));
+  query_->Post();
+  EXPECT_EQ(modifyStatements(), prepared) << "the same statement, not prepared anew";
+  transaction_->Commit();
+  EXPECT_TRUE(modifyStatements().empty()) << "released when the commit closed the query";
+  EXPECT_EQ(SubjectInDatabase(1), "first");
+  EXPECT_EQ(SubjectInDatabase(2), "second");
+}
