@@ -175,9 +175,9 @@ std::vector<FieldDef> FieldDefsOf(const Statement& statement) {
 
 ResultReader::ResultReader(const Statement& statement, RowSet& rows, std::string prefix)
     : statement_(statement), rows_(rows), prefix_(std::move(prefix)) {
-  columnOfField_.assign(rows_.FieldCount(), -1);
   for (std::size_t f = 0; f < rows_.FieldCount(); ++f) {
     const Field& field = rows_.FieldAt(f);
+    bindings_.push_back({&field, &rows_.ColumnOf(f), -1});
     if (field.Calculated()) continue;
     const int column = ColumnNamed(statement_, field.FieldName());
     if (column < 0) throw Error(prefix_ + "Field '" + field.FieldName() + "' not found");
@@ -189,19 +189,19 @@ ResultReader::ResultReader(const Statement& statement, RowSet& rows, std::string
     if (field.DataType() == FieldType::BCD && field.Size() != -var.sqlscale)
       throw Error(prefix_ + "Size mismatch for field '" + field.DisplayName() + "', expecting: " +
                   std::to_string(field.Size()) + " actual: " + std::to_string(-var.sqlscale));
-    columnOfField_[f] = column;
+    bindings_.back().output = column;
   }
 }
 
 void ResultReader::AppendRow() {
-  for (std::size_t f = 0; f < rows_.FieldCount(); ++f) {
-    const Field& field = rows_.FieldAt(f);
-    Column& column = rows_.ColumnOf(f);
-    if (columnOfField_[f] < 0) {
+  for (const Binding& binding : bindings_) {
+    const Field& field = *binding.field;
+    Column& column = *binding.column;
+    if (binding.output < 0) {
       column.AppendNull();
       continue;
     }
-    const XSQLVAR& var = statement_.Output(static_cast<std::size_t>(columnOfField_[f]));
+    const XSQLVAR& var = statement_.Output(static_cast<std::size_t>(binding.output));
     if (IsNullVar(var)) {
       column.AppendNull();
       continue;

@@ -28,10 +28,16 @@ class ResultReader {
   void AppendRow();
 
  private:
+  // Where each field's value comes from and goes to, looked up once for every row.
+  struct Binding {
+    const Field* field;
+    Column* column;
+    int output;  // the result column; -1 for a calculated field
+  };
   const Statement& statement_;
   RowSet& rows_;
   std::string prefix_;
-  std::vector<int> columnOfField_;  // -1 for a calculated field
+  std::vector<Binding> bindings_;
 };
 
 // Writes the fetched row's values over row `row`: each data field from the column of its name,
