@@ -9,12 +9,14 @@
 #include "error.h"
 #include "error_text.h"
 #include "query.h"
+#include "stored_text.h"
 #include "test_database.h"
 #include "transaction.h"
 
 using namespace mirolet::data;
 using mirolet::testing::DataErrorOf;
 using mirolet::testing::ErrorText;
+using mirolet::testing::StoredText;
 using mirolet::testing::TestDatabase;
 
 namespace {
@@ -86,12 +88,8 @@ class Editing : public ::testing::Test {
   }
 
   std::string SubjectInDatabase(int id) {
-    auto db = practice_->Connect();
-    Transaction t(*db);
-    Query q(*db, t, "Check");
-    q.SetSQL("select SUBJECT from DIARY where ACTIVITYID = " + std::to_string(id));
-    q.Open();
-    return q.IsEmpty() ? "(gone)" : q.Fields(0).AsString();
+    return StoredText(*practice_,
+                      "select SUBJECT from DIARY where ACTIVITYID = " + std::to_string(id));
   }
 
   std::unique_ptr<TestDatabase> practice_;

@@ -11,11 +11,13 @@
 #include "database.h"
 #include "error_text.h"
 #include "query.h"
+#include "stored_text.h"
 #include "test_database.h"
 #include "transaction.h"
 
 using namespace mirolet::data;
 using mirolet::testing::ErrorText;
+using mirolet::testing::StoredText;
 using mirolet::testing::TestDatabase;
 
 namespace {
@@ -95,12 +97,7 @@ class Lifetimes : public ::testing::Test {
   }
 
   std::string Stored(int id) const {
-    auto db = practice_->Connect();
-    Transaction transaction(*db);
-    Query query(*db, transaction, "Check");
-    query.SetSQL("select S from T where ID = " + std::to_string(id));
-    query.Open();
-    return query.IsEmpty() ? "(gone)" : query.Fields(0).AsString();
+    return StoredText(*practice_, "select S from T where ID = " + std::to_string(id));
   }
 
   static TestDatabase* practice_;

@@ -16,6 +16,7 @@
 #include "error.h"
 #include "fault_server.h"
 #include "query.h"
+#include "stored_text.h"
 #include "transaction.h"
 
 using namespace mirolet::data;
@@ -23,6 +24,7 @@ using mirolet::testing::BeforeNextDatabaseInfo;
 using mirolet::testing::DataErrorOf;
 using mirolet::testing::FaultServer;
 using mirolet::testing::ServerDatabase;
+using mirolet::testing::StoredText;
 
 namespace {
 
@@ -119,12 +121,8 @@ class ServerGoes : public ::testing::TestWithParam<Loss> {
   }
 
   std::string Stored(int id) const {
-    auto db = practice_->Connect();
-    Transaction transaction(*db);
-    Query query(*db, transaction, "Check");
-    query.SetSQL("select SUBJECT from DIARY where ACTIVITYID = " + std::to_string(id));
-    query.Open();
-    return query.IsEmpty() ? "(gone)" : query.Fields(0).AsString();
+    return StoredText(*practice_,
+                      "select SUBJECT from DIARY where ACTIVITYID = " + std::to_string(id));
   }
 
   static FaultServer* server_;
