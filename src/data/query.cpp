@@ -57,6 +57,10 @@ Field& Query::AddField(FieldDef def) {
     rows_.ClearFields();
     fieldsFromResult_ = false;
   }
+  return AppendField(std::move(def));
+}
+
+Field& Query::AppendField(FieldDef def) {
   const int index = static_cast<int>(rows_.FieldCount());
   rows_.AddField(std::make_unique<Field>(*this, std::move(def), index));
   return rows_.FieldAt(rows_.FieldCount() - 1);
@@ -105,10 +109,7 @@ void Query::Open() {
     Statement statement(database, ActiveTransaction(), text_.Parsed().text);
     if (rows_.FieldCount() == 0 || fieldsFromResult_) {
       rows_.ClearFields();
-      for (FieldDef& def : FieldDefsOf(statement)) {
-        const int index = static_cast<int>(rows_.FieldCount());
-        rows_.AddField(std::make_unique<Field>(*this, std::move(def), index));
-      }
+      for (FieldDef& def : FieldDefsOf(statement)) AppendField(std::move(def));
       fieldsFromResult_ = true;
     }
     ResultReader reader(statement, rows_, Prefix());

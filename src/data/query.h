@@ -132,6 +132,7 @@ class Query {
   void SetCurrentValue(const Field& field, const Value& value);
 
   std::string Prefix() const { return name_ + ": "; }
+  Field& AppendField(FieldDef def);
   void CloseSilently();
   void Hear(OwnerNews news);
   void ComputeCalculated(std::size_t row);
