@@ -101,7 +101,7 @@ int Run(const Options& options) {
   PrintRow(
       {"Diary details cycle (post, commit, reopen, find), " + std::to_string(list.RecordCount()) +
            " appointments, vs bare update + commit + select",
-       FormatSeconds(rounds.Median(0)), FormatSeconds(rounds.Median(1)), rounds.Ratio(0, 1), 1.5});
+       FormatSeconds(rounds.Median(0)), FormatSeconds(rounds.Median(1)), rounds.Ratio(0, 1), 1.10});
   return 0;
 }
 

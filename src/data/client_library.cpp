@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 #include "error.h"
 
@@ -84,33 +85,21 @@ std::string ClientLibrary::StatusText(const ISC_STATUS* status) const {
 }
 
 void ClientLibrary::Check(const ISC_STATUS* status) const {
-  if (status[0] == 1 && status[1] != 0) throw Error(StatusText(status));
+  if (status[0] == 1 && status[1] != 0) throw ErrorOf(status);
 }
 
-bool ClientLibrary::ConnectionLost(const ISC_STATUS* status) {
-  if (status[0] != isc_arg_gds || status[1] == 0) return false;
+Error ClientLibrary::ErrorOf(const ISC_STATUS* status) const {
+  std::vector<long> codes;
   const ISC_STATUS* end = status + ISC_STATUS_LENGTH - 1;
   for (const ISC_STATUS* item = status; item < end && *item != isc_arg_end;) {
     const ISC_STATUS kind = item[0];
-    const ISC_STATUS value = item[1];
-    if (kind == isc_arg_gds) {
-      switch (value) {
-        case isc_network_error:
-        case isc_net_read_err:
-        case isc_net_write_err:
-        case isc_lost_db_connection:
-        case isc_conn_lost:
-        case isc_att_shutdown:
-        case isc_shutdown:
-          return true;
-        default:
-          break;
-      }
-    }
+    // The warnings that may follow the errors are not part of the failure.
+    if (kind == isc_arg_warning) break;
+    if (kind == isc_arg_gds) codes.push_back(static_cast<long>(item[1]));
     // A counted string takes a length and a pointer; every other argument one value.
     item += kind == isc_arg_cstring ? 3 : 2;
   }
-  return false;
+  return Error(StatusText(status), std::move(codes), sqlcode(status));
 }
 
 }  // namespace mirolet::data

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "error.h"
+
 namespace mirolet::data {
 
 class ClientLibrary {
@@ -27,11 +29,11 @@ class ClientLibrary {
   // The library's text for a failed call: every line it gives, joined by line breaks, with a
   // final full stop removed.
   std::string StatusText(const ISC_STATUS* status) const;
-  // Throws Error with StatusText when status reports a failure.
+  // The error for a failed call: StatusText, the status vector's error codes in order and the
+  // SQL code the library maps them to.
+  Error ErrorOf(const ISC_STATUS* status) const;
+  // Throws ErrorOf(status) when status reports a failure.
   void Check(const ISC_STATUS* status) const;
-  // Whether a failure's status says that the connection to the server is gone (the server
-  // stopped or crashed, the network broke, the attachment was shut down).
-  static bool ConnectionLost(const ISC_STATUS* status);
 
   decltype(&::isc_attach_database) attach_database = nullptr;
   decltype(&::isc_detach_database) detach_database = nullptr;

@@ -1,7 +1,5 @@
 #include "database.h"
 
-#include <algorithm>
-
 #include "error.h"
 #include "query.h"
 #include "transaction.h"
@@ -11,13 +9,13 @@ namespace mirolet::data {
 Database::Database(std::shared_ptr<ClientLibrary> library) : library_(std::move(library)) {}
 
 Database::~Database() {
-  AfterConnect = nullptr;
-  BeforeDisconnect = nullptr;
-  AfterDisconnect = nullptr;
-  try {
-    Close();
-  } catch (...) {
-    // The connection goes with the process anyway.
+  queries_.Tell(OwnerNews::Going);
+  transactions_.Tell(OwnerNews::Going);
+  if (Connected()) {
+    // A failed detach leaves nothing to do: the connection goes with the process anyway.
+    ISC_STATUS_ARRAY ignored{};
+    library_->detach_database(ignored, &handle_);
+    handle_ = 0;
   }
 }
 
@@ -71,7 +69,7 @@ void Database::Open() {
                             &handle_, static_cast<short>(dpb.size()), dpb.data());
   if (status[0] == 1 && status[1] != 0) {
     handle_ = 0;
-    throw Error(library_->StatusText(status));
+    throw library_->ErrorOf(status);
   }
   ReadDialect();
   if (AfterConnect) AfterConnect();
@@ -110,19 +108,19 @@ long Database::InfoNumber(unsigned char item) const {
 void Database::Close() {
   if (!Connected()) return;
   if (BeforeDisconnect) BeforeDisconnect();
-  // Copies: closing runs events that may open or close other queries.
-  for (Query* q : std::vector<Query*>(queries_)) q->Close();
-  for (Transaction* t : std::vector<Transaction*>(transactions_))
-    if (t->InTransaction()) t->Commit();
+  queries_.ForEach([](Query& q) { q.Close(); });
+  transactions_.ForEach([](Transaction& t) {
+    if (t.InTransaction()) t.Commit();
+  });
   ISC_STATUS_ARRAY status{};
   library_->detach_database(status, &handle_);
   if (status[0] == 1 && status[1] != 0) {
     // A connection whose server has gone cannot be detached cleanly; it is gone all the same.
-    const std::string text = library_->StatusText(status);
+    const Error error = library_->ErrorOf(status);
     handle_ = 0;
-    for (Transaction* t : transactions_) *t->Handle() = 0;
+    transactions_.Tell(OwnerNews::ConnectionLost);
     if (AfterDisconnect) AfterDisconnect();
-    throw Error(text);
+    throw error;
   }
   handle_ = 0;
   if (AfterDisconnect) AfterDisconnect();
@@ -130,21 +128,18 @@ void Database::Close() {
 
 void Database::Check(const ISC_STATUS* status) {
   if (status[0] != 1 || status[1] == 0) return;
-  // The text first: the calls below may reuse the library's buffers that it points into.
-  const std::string text = library_->StatusText(status);
-  if (ClientLibrary::ConnectionLost(status)) LetGoOfLostConnection();
-  throw Error(text);
+  // The error first: the calls below may reuse the library's buffers that its text points into.
+  const Error error = library_->ErrorOf(status);
+  if (error.IsConnectionLost()) LetGoOfLostConnection();
+  throw error;
 }
 
 void Database::LetGoOfLostConnection() {
   if (!Connected()) return;
   // Each call only releases the client library's handle: the server has already let go.
+  transactions_.Tell(OwnerNews::ConnectionLost);
+  queries_.Tell(OwnerNews::ConnectionLost);
   ISC_STATUS_ARRAY ignored{};
-  for (Transaction* t : transactions_) {
-    if (!t->InTransaction()) continue;
-    library_->rollback_transaction(ignored, t->Handle());
-    *t->Handle() = 0;
-  }
   library_->detach_database(ignored, &handle_);
   handle_ = 0;
   if (AfterDisconnect) AfterDisconnect();
@@ -169,7 +164,7 @@ void Database::CreateDatabase(const std::string& target, const std::string& user
   library_->dsql_execute_immediate(status, &handle_, &transaction, 0, sql.c_str(), 3, nullptr);
   if (status[0] == 1 && status[1] != 0) {
     handle_ = 0;
-    throw Error(library_->StatusText(status));
+    throw library_->ErrorOf(status);
   }
   databaseName_ = target;
   ReadDialect();
@@ -177,9 +172,10 @@ void Database::CreateDatabase(const std::string& target, const std::string& user
 
 void Database::DropDatabase() {
   if (!Connected()) throw Error("Cannot perform operation -- DB is not open");
-  for (Query* q : std::vector<Query*>(queries_)) q->Close();
-  for (Transaction* t : std::vector<Transaction*>(transactions_))
-    if (t->InTransaction()) t->Rollback();
+  queries_.ForEach([](Query& q) { q.Close(); });
+  transactions_.ForEach([](Transaction& t) {
+    if (t.InTransaction()) t.Rollback();
+  });
   ISC_STATUS_ARRAY status{};
   library_->drop_database(status, &handle_);
   library_->Check(status);

@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "client_library.h"
+#include "dependents.h"
 #include "parameter_list.h"
 
 namespace mirolet::data {
@@ -20,7 +20,10 @@ class Database {
  public:
   // Loads the client library (throws Error when it is missing).
   explicit Database(std::shared_ptr<ClientLibrary> library = ClientLibrary::Shared());
-  // Drops the connection as Close does; errors are swallowed, there is nobody to tell.
+  // Drops the connection as Close does, but runs no event (the window that bound them may be
+  // half destroyed) and swallows errors (there is nobody to tell): the queries still on it
+  // close, its transactions end by commit, and all are untied from it, so that any order of
+  // destruction is safe.
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -75,9 +78,11 @@ class Database {
   isc_db_handle* Handle() { return &handle_; }
   ClientLibrary& Library() const { return *library_; }
 
+  // Where the transactions and queries on this connection tie themselves to it.
+  Dependents<Database, Transaction>& TransactionTies() { return transactions_; }
+  Dependents<Database, Query>& QueryTies() { return queries_; }
+
  private:
-  friend class Transaction;
-  friend class Query;
   void CheckDisconnected() const;
   void LetGoOfLostConnection();
   void ReadDialect();
@@ -87,8 +92,8 @@ class Database {
   std::string databaseName_;
   ParameterList params_;
   int dialect_ = 3;
-  std::vector<Transaction*> transactions_;
-  std::vector<Query*> queries_;
+  Dependents<Database, Transaction> transactions_;
+  Dependents<Database, Query> queries_;
 };
 
 }  // namespace mirolet::data

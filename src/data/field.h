@@ -1,34 +1,18 @@
 #pragma once
-// Fields of a query: fixed definitions with their type checks, values kept per column.
+// A field of a query: its definition, its values for every row, and the current row's value.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "block_vector.h"
+#include "column.h"
+#include "conversion.h"
+#include "field_type.h"
 #include "value.h"
 
 namespace mirolet::data {
 
 class Query;
-
-enum class FieldType {
-  Unknown,
-  String,
-  SmallInt,
-  Integer,
-  LargeInt,
-  Float,
-  BCD,
-  Date,
-  Time,
-  DateTime,
-  Boolean,
-  Blob,
-};
-
-// The type's name as the type-check messages give it ("String", "Integer", "BCD", ...).
-const char* FieldTypeName(FieldType type);
 
 struct FieldDef {
   FieldDef() = default;
@@ -50,49 +34,6 @@ struct FieldDef {
   bool required = false;     // a post with it empty is refused
   std::string displayLabel;  // empty: the field name
   bool currency = false;     // shown in the currency format
-};
-
-// The values of one field for every row, in typed arrays: a row of a large summary costs
-// little more than the bytes of its values.
-class Column {
- public:
-  explicit Column(FieldType type) : type_(type) {}
-  std::size_t Size() const { return null_.size(); }
-  void Clear();
-  void Erase(std::size_t row);
-
-  bool IsNull(std::size_t row) const { return null_[row]; }
-  std::int32_t Int32(std::size_t row) const { return narrow_[row]; }
-  std::int64_t Int64(std::size_t row) const { return wide_[row]; }
-  double Double(std::size_t row) const;
-  std::string_view Text(std::size_t row) const {
-    return pool_.Text(textStart_[row], textLength_[row]);
-  }
-
-  void AppendNull();
-  void AppendInt32(std::int32_t v);
-  void AppendInt64(std::int64_t v);
-  void AppendDouble(double v);
-  void AppendText(const char* data, std::size_t length);
-  // Appends or overwrites with a value already converted to the column's type.
-  void Append(const Value& v);
-  void Set(std::size_t row, const Value& v);
-  Value Get(std::size_t row) const;
-
-  std::size_t MemoryBytes() const;
-
- private:
-  enum class Storage { Narrow, Wide, Text };
-  Storage StorageKind() const;
-  void StoreText(std::size_t row, const std::string& text);
-
-  FieldType type_;
-  BitVector null_;
-  BlockVector<std::int32_t> narrow_;  // SmallInt, Integer, Date, Boolean
-  BlockVector<std::int64_t> wide_;    // LargeInt, BCD units, Float bits
-  BlockVector<std::uint32_t> textStart_;
-  BlockVector<std::uint32_t> textLength_;
-  TextPool pool_;
 };
 
 class Field {
@@ -142,18 +83,13 @@ class Field {
   Value Convert(const Value& v) const;
 
  private:
-  friend class Query;
+  // The rows' keeper writes the column; the field reads it and writes its current row through
+  // its query.
+  friend class RowSet;
   Query& query_;
   FieldDef def_;
   int index_;
   Column column_;
 };
-
-// Converts v to a value of the type, or throws Error naming the field.
-Value ConvertValue(const Value& v, FieldType type, const std::string& fieldName);
-
-// Reads any value as a number or text the way the field accessors do.
-double ValueAsDouble(const Value& v);
-std::string ValueAsString(const Value& v);
 
 }  // namespace mirolet::data

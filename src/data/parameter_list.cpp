@@ -4,13 +4,6 @@
 
 namespace mirolet::data {
 
-bool SameName(const std::string& a, const std::string& b) {
-  auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-           return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
-         });
-}
-
 void ParameterList::Set(const std::string& name, const std::string& value) {
   auto it = std::find_if(entries_.begin(), entries_.end(),
                          [&](const auto& entry) { return SameName(entry.first, name); });

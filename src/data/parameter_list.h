@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "names.h"
+
 namespace mirolet::data {
 
 class ParameterList {
@@ -23,8 +25,5 @@ class ParameterList {
  private:
   std::vector<std::pair<std::string, std::string>> entries_;
 };
-
-// True when a and b are equal ignoring ASCII letter case.
-bool SameName(const std::string& a, const std::string& b);
 
 }  // namespace mirolet::data

@@ -180,10 +180,12 @@ void Statement::Bind(const std::vector<Value>& inputs) {
       var.sqllen = 1;
       *data = *b ? 1 : 0;
     } else if (const auto* text = std::get_if<std::string>(&v)) {
+      // Refused here as the server would refuse it, with its text and codes.
       if (text->size() > 32765)
         throw Error(
             "arithmetic exception, numeric overflow, or string truncation\n"
-            "string right truncation");
+            "string right truncation",
+            {isc_arith_except, isc_string_truncation}, -802);
       var.sqltype = SQL_TEXT + 1;
       var.sqllen = static_cast<ISC_SHORT>(text->size());
       std::memcpy(data, text->data(), text->size());

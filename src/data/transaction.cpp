@@ -1,6 +1,5 @@
 #include "transaction.h"
 
-#include <algorithm>
 #include <map>
 
 #include "database.h"
@@ -10,23 +9,39 @@
 namespace mirolet::data {
 
 Transaction::Transaction(Database& database, std::vector<std::string> params, bool autoStart)
-    : database_(database), params_(std::move(params)), autoStart_(autoStart) {
-  database_.transactions_.push_back(this);
-}
+    : params_(std::move(params)),
+      autoStart_(autoStart),
+      database_(database, database.TransactionTies(), *this,
+                [this](OwnerNews news) { Hear(news); }) {}
 
 Transaction::~Transaction() {
-  try {
-    for (Query* q : queries_) q->CloseSilently();
-    if (InTransaction()) {
-      ISC_STATUS_ARRAY status{};
-      database_.Library().commit_transaction(status, &handle_);
-      if (status[0] == 1 && status[1] != 0)
-        database_.Library().rollback_transaction(status, &handle_);
-    }
-  } catch (...) {
+  EndSilently();
+}
+
+void Transaction::Hear(OwnerNews news) {
+  switch (news) {
+    case OwnerNews::ConnectionLost:
+      if (InTransaction()) {
+        // Only the client library's handle is released: the server has already let go.
+        ISC_STATUS_ARRAY ignored{};
+        database_.Get()->Library().rollback_transaction(ignored, &handle_);
+        handle_ = 0;
+      }
+      break;
+    case OwnerNews::Going:
+      EndSilently();
+      break;
   }
-  auto& list = database_.transactions_;
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void Transaction::EndSilently() {
+  queries_.Tell(OwnerNews::Going);
+  Database* database = database_.Get();
+  if (!InTransaction() || database == nullptr) return;
+  ISC_STATUS_ARRAY status{};
+  database->Library().commit_transaction(status, &handle_);
+  if (status[0] == 1 && status[1] != 0) database->Library().rollback_transaction(status, &handle_);
+  handle_ = 0;
 }
 
 std::string Transaction::BuildParameterBlock() const {
@@ -52,7 +67,9 @@ std::string Transaction::BuildParameterBlock() const {
 }
 
 void Transaction::StartTransaction() {
-  if (!database_.Connected()) throw Error("Cannot perform operation -- DB is not open");
+  Database* database = database_.Get();
+  if (database == nullptr || !database->Connected())
+    throw Error("Cannot perform operation -- DB is not open");
   if (InTransaction()) throw Error("Transaction is active");
   const std::string tpb = BuildParameterBlock();
   // The client library's transaction existence block: one per database of the transaction.
@@ -60,12 +77,12 @@ void Transaction::StartTransaction() {
     isc_db_handle* database;
     int tpbLength;
     const char* tpb;
-  } teb{database_.Handle(), static_cast<int>(tpb.size()), tpb.empty() ? nullptr : tpb.data()};
+  } teb{database->Handle(), static_cast<int>(tpb.size()), tpb.empty() ? nullptr : tpb.data()};
   ISC_STATUS_ARRAY status{};
-  database_.Library().start_multiple(status, &handle_, 1, &teb);
+  database->Library().start_multiple(status, &handle_, 1, &teb);
   if (status[0] == 1 && status[1] != 0) {
     handle_ = 0;
-    database_.Check(status);
+    database->Check(status);
   }
 }
 
@@ -73,25 +90,30 @@ void Transaction::CheckActive() const {
   if (!InTransaction()) throw Error("Transaction is not active");
 }
 
-void Transaction::CloseQueries() {
-  for (Query* q : std::vector<Query*>(queries_)) q->Close();
+Database& Transaction::CloseQueries() {
+  queries_.ForEach([](Query& q) { q.Close(); });
+  // An event of a closing query may have destroyed the connection (which ends this
+  // transaction as it goes).
+  Database* database = database_.Get();
+  if (database == nullptr) throw Error("Cannot perform operation -- DB is not open");
+  return *database;
 }
 
 void Transaction::Commit() {
   CheckActive();
-  CloseQueries();
+  Database& database = CloseQueries();
   ISC_STATUS_ARRAY status{};
-  database_.Library().commit_transaction(status, &handle_);
-  database_.Check(status);
+  database.Library().commit_transaction(status, &handle_);
+  database.Check(status);
   handle_ = 0;
 }
 
 void Transaction::Rollback() {
   CheckActive();
-  CloseQueries();
+  Database& database = CloseQueries();
   ISC_STATUS_ARRAY status{};
-  database_.Library().rollback_transaction(status, &handle_);
-  database_.Check(status);
+  database.Library().rollback_transaction(status, &handle_);
+  database.Check(status);
   handle_ = 0;
 }
 

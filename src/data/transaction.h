@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "dependents.h"
+
 namespace mirolet::data {
 
 class Database;
@@ -17,13 +19,16 @@ class Transaction {
   // "nowait", ...); none means the server's default (snapshot, wait, read-write).
   // autoStart: start by itself when a query opens without an active transaction.
   Transaction(Database& database, std::vector<std::string> params = {}, bool autoStart = true);
-  // Commits an active transaction (its default end); errors are swallowed.
+  // Closes its queries without their events and commits an active transaction (its default
+  // end); errors are swallowed. The queries are untied from it: from then on they fail with
+  // "Transaction is not active".
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
   bool InTransaction() const { return handle_ != 0; }
   bool AutoStart() const { return autoStart_; }
+  // Needs the connection open (and still there): "Cannot perform operation -- DB is not open".
   void StartTransaction();
   // Closes every query attached to the transaction first (their AfterClose runs), then commits.
   void Commit();
@@ -32,19 +37,27 @@ class Transaction {
   // The parameter block sent at start (empty for the server's default).
   std::string BuildParameterBlock() const;
 
-  Database& DefaultDatabase() const { return database_; }
+  // The connection, or null once it has gone.
+  Database* Connection() const { return database_.Get(); }
   isc_tr_handle* Handle() { return &handle_; }
 
- private:
-  friend class Query;
-  void CheckActive() const;
-  void CloseQueries();
+  // Where the queries that run in this transaction tie themselves to it.
+  Dependents<Transaction, Query>& QueryTies() { return queries_; }
 
-  Database& database_;
+ private:
+  void CheckActive() const;
+  // Closes every query in the transaction (their AfterClose runs); gives the connection.
+  Database& CloseQueries();
+  void Hear(OwnerNews news);
+  // Ends an active transaction by commit (by rollback when the commit fails), its queries
+  // closed first without their events; errors are swallowed.
+  void EndSilently();
+
   std::vector<std::string> params_;
   bool autoStart_;
   isc_tr_handle handle_ = 0;
-  std::vector<Query*> queries_;
+  Dependents<Transaction, Query> queries_;
+  Tie<Database, Transaction> database_;
 };
 
 }  // namespace mirolet::data

@@ -1,6 +1,7 @@
 #include "diarydetails.h"
 
 #include <QFrame>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -154,20 +155,6 @@ void TfrmDiaryDetails::changeEvent(QEvent* event) {
   common::Guarded([this] { FormActivate(); });
 }
 
-namespace {
-// Marks the time in which the list is closed and read again.
-class Reopening {
- public:
-  explicit Reopening(bool& flag) : flag_(flag) { flag_ = true; }
-  ~Reopening() { flag_ = false; }
-  Reopening(const Reopening&) = delete;
-  Reopening& operator=(const Reopening&) = delete;
-
- private:
-  bool& flag_;
-};
-}  // namespace
-
 void TfrmDiaryDetails::OpenUnderGuard() {
   common::GuardedInformation([this] { PatAppts.Open(); });
   // After the relocation the remembered row is the one then current (0 when there is none).
@@ -175,7 +162,7 @@ void TfrmDiaryDetails::OpenUnderGuard() {
 }
 
 void TfrmDiaryDetails::FormActivate() {
-  Reopening reopening(reopening_);
+  const QScopedValueRollback reopening(reopening_, true);
   PatAppts.Close();
   PatAppts.Params(0).SetInteger(PatientAccount);
   OpenUnderGuard();
@@ -198,7 +185,7 @@ void TfrmDiaryDetails::ApptsSourceDataChange() {
 
 void TfrmDiaryDetails::PatApptsAfterPost() {
   // The commit closes the list first; the remembered row must survive that too.
-  Reopening reopening(reopening_);
+  const QScopedValueRollback reopening(reopening_, true);
   if (PatTrans.InTransaction()) PatTrans.Commit();
   OpenUnderGuard();
 }

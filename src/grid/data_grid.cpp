@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -28,19 +29,6 @@
 namespace mirolet::grid {
 
 namespace {
-
-// Sets a flag for the life of a scope and gives back its old value after.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = old_; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-  bool old_;
-};
 
 Qt::Alignment AlignmentOf(ColumnKind kind) {
   return kind == ColumnKind::Number || kind == ColumnKind::Money ? Qt::AlignRight : Qt::AlignLeft;
@@ -102,18 +90,33 @@ DataGrid::DataGrid(QWidget* parent)
 
   model_->OnError = [this](const std::exception&) { ReportLater(std::current_exception()); };
   connect(model_, &QueryTableModel::QueryReset, this, &DataGrid::QueryReset);
+  connect(model_, &QueryTableModel::QueryRowRemoved, this, [this] {
+    // The views have let go of the row: the view shows the row the query made current, the
+    // footer covers the rows left.
+    SyncViewToQuery();
+    RecomputeFooter();
+    UpdateNavigator();
+  });
   connect(model_, &QueryTableModel::QueryCurrentChanged, this, [this] {
-    if (!movingQuery_) SyncViewToQuery();
+    // A move the view made itself has the view there already; any other, the view follows.
+    if (ViewQueryRow() != model_->QueryRow()) SyncViewToQuery();
     UpdateNavigator();
   });
   connect(model_, &QueryTableModel::QueryStateChanged, this, &DataGrid::UpdateNavigator);
 
-  // The footer covers the rows shown: it follows every change of them.
-  connect(proxy_, &QAbstractItemModel::modelReset, this, &DataGrid::RecomputeFooter);
-  connect(proxy_, &QAbstractItemModel::layoutChanged, this, &DataGrid::RecomputeFooter);
-  connect(proxy_, &QAbstractItemModel::rowsInserted, this, &DataGrid::RecomputeFooter);
-  connect(proxy_, &QAbstractItemModel::rowsRemoved, this, &DataGrid::RecomputeFooter);
-  connect(proxy_, &QAbstractItemModel::dataChanged, this, &DataGrid::RecomputeFooter);
+  // The footer covers the rows shown: it follows every change of them (a deleted row once
+  // its removal has reached the views).
+  const auto rowsShownChanged = [this] {
+    if (model_->InStep()) RecomputeFooter();
+  };
+  connect(proxy_, &QAbstractItemModel::modelReset, this, rowsShownChanged);
+  connect(proxy_, &QAbstractItemModel::layoutChanged, this, rowsShownChanged);
+  connect(proxy_, &QAbstractItemModel::rowsInserted, this, rowsShownChanged);
+  connect(proxy_, &QAbstractItemModel::rowsRemoved, this, rowsShownChanged);
+  connect(proxy_, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+            RecomputeFooterSums(topLeft.column(), bottomRight.column());
+          });
   connect(proxy_, &QAbstractItemModel::layoutChanged, this, &DataGrid::UpdateNavigator);
   connect(proxy_, &GridProxy::FiltersChanged, this, &DataGrid::AfterFilterChanged);
 
@@ -279,30 +282,61 @@ QString DataGrid::FooterText(const QString& fieldName) const {
   return {};
 }
 
+int DataGrid::SummaryColumn(const FooterSummary& summary) const {
+  const auto& columns = model_->Columns();
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    if (columns[c].fieldName.compare(summary.fieldName, Qt::CaseInsensitive) == 0)
+      return static_cast<int>(c);
+  return -1;
+}
+
+QString DataGrid::SummaryText(const FooterSummary& summary, const std::vector<int>& rows) const {
+  SummaryValue value;
+  if (summary.kind == SummaryKind::Count) {
+    value = static_cast<std::int64_t>(rows.size());
+  } else if (const data::Field* field = model_->FindField(summary.fieldName)) {
+    SumAccumulator sum;
+    for (const int row : rows) sum.Add(model_->RawValue(row, *field));
+    value = sum.Result();
+  }
+  return FormatFooter(summary.format, value);
+}
+
 void DataGrid::RecomputeFooter() {
   summaryTexts_.clear();
-  std::map<int, QString> cells;
-  std::map<int, Qt::Alignment> alignment;
   if (!summaries_.empty()) {
     const std::vector<int> rows = proxy_->SourceRowsShown();
-    for (const FooterSummary& summary : summaries_) {
-      SummaryValue value;
-      if (summary.kind == SummaryKind::Count) {
-        value = static_cast<std::int64_t>(rows.size());
-      } else if (const data::Field* field = model_->FindField(summary.fieldName)) {
-        SumAccumulator sum;
-        for (const int row : rows) sum.Add(model_->RawValue(row, *field));
-        value = sum.Result();
-      }
-      summaryTexts_.push_back(FormatFooter(summary.format, value));
-      const auto& columns = model_->Columns();
-      for (std::size_t c = 0; c < columns.size(); ++c)
-        if (columns[c].fieldName.compare(summary.fieldName, Qt::CaseInsensitive) == 0) {
-          cells[static_cast<int>(c)] = summaryTexts_.back();
-          alignment[static_cast<int>(c)] = AlignmentOf(columns[c].kind);
-          break;
-        }
-    }
+    for (const FooterSummary& summary : summaries_)
+      summaryTexts_.push_back(SummaryText(summary, rows));
+  }
+  ShowFooterTexts();
+}
+
+void DataGrid::RecomputeFooterSums(int firstColumn, int lastColumn) {
+  // Changed values leave the rows shown as they were (a row that a filter now hides or shows
+  // comes as rows removed or inserted): only the sums over the changed columns can differ.
+  if (summaryTexts_.size() != summaries_.size()) return RecomputeFooter();
+  std::vector<int> rows;
+  bool recomputed = false;
+  for (std::size_t i = 0; i < summaries_.size(); ++i) {
+    if (summaries_[i].kind != SummaryKind::Sum) continue;
+    const int column = SummaryColumn(summaries_[i]);
+    if (column >= 0 && (column < firstColumn || column > lastColumn)) continue;
+    if (!recomputed) rows = proxy_->SourceRowsShown();
+    recomputed = true;
+    summaryTexts_[i] = SummaryText(summaries_[i], rows);
+  }
+  if (recomputed) ShowFooterTexts();
+}
+
+void DataGrid::ShowFooterTexts() {
+  std::map<int, QString> cells;
+  std::map<int, Qt::Alignment> alignment;
+  for (std::size_t i = 0; i < summaries_.size() && i < summaryTexts_.size(); ++i) {
+    const int column = SummaryColumn(summaries_[i]);
+    if (column < 0) continue;
+    cells[column] = summaryTexts_[i];
+    alignment[column] = AlignmentOf(model_->Column(column).kind);
   }
   footer_->SetCells(std::move(cells), std::move(alignment));
 }
@@ -392,8 +426,13 @@ int DataGrid::CurrentColumn() const {
   return first < 0 ? 0 : first;
 }
 
+int DataGrid::ViewQueryRow() const {
+  const QModelIndex current = view_->currentIndex();
+  return current.isValid() ? proxy_->mapToSource(current).row() : -1;
+}
+
 void DataGrid::SyncViewToQuery() {
-  FlagScope scope(syncing_);
+  // The view's move to the query's row asks nothing of the query: it is there already.
   const int shown = ShownQueryRow();
   if (shown < 0) {
     selection_->clear();
@@ -411,47 +450,50 @@ void DataGrid::SyncViewLater() {
 
 bool DataGrid::BeforeRowChange(const QModelIndex& to) {
   data::Query* query = model_->Query();
-  if (syncing_ || query == nullptr || !query->Active()) return true;
+  // While a deleted row is taken away the view may move as it likes: the view's rows are not
+  // yet the query's, and the view follows the query once they are.
+  if (query == nullptr || !query->Active() || !model_->InStep()) return true;
   const int row = proxy_->mapToSource(to).row();
   if (row < 0 || row == query->RecNo()) return true;
-  // What is typed into an open editor belongs to the row being left: it is posted with it.
+  // What is typed into an open editor belongs to the row being left: it is posted with it,
+  // before the view moves; the query follows the view once it has moved.
   view_->CommitOpenEditor();
-  const unsigned resets = resets_;
+  bool reopened = false;
+  const QMetaObject::Connection watch =
+      connect(model_, &QueryTableModel::QueryReopened, this, [&reopened] { reopened = true; });
+  const auto unwatch = qScopeGuard([&watch] { disconnect(watch); });
   try {
-    FlagScope scope(movingQuery_);
-    query->MoveTo(row);
+    query->CheckBrowseMode();
   } catch (const std::exception&) {
     // The row being left stays current, in editing, with what was typed.
     ReportLater(std::current_exception());
     SyncViewLater();
     return false;
   }
-  if (resets != resets_ || query->RecNo() != row) {
+  if (reopened || !query->Active()) {
     // The post read the rows anew and made its own row current: stay there.
     SyncViewToQuery();
     SyncViewLater();
     UpdateNavigator();
     return false;
   }
-  UpdateNavigator();
   return true;
 }
 
 void DataGrid::ViewCurrentRowChanged(const QModelIndex& current) {
-  // A move that did not pass the selection model's check (rows taken away under the current
-  // one): the query follows here.
+  // The view has moved (past BeforeRowChange, or by itself when rows were taken away under
+  // its current one): the query follows.
   data::Query* query = model_->Query();
-  if (syncing_ || movingQuery_ || !current.isValid() || query == nullptr || !query->Active())
-    return;
+  if (!current.isValid() || query == nullptr || !query->Active() || !model_->InStep()) return;
   const int row = proxy_->mapToSource(current).row();
   if (row < 0 || row == query->RecNo()) return;
   try {
-    FlagScope scope(movingQuery_);
     query->MoveTo(row);
   } catch (const std::exception&) {
     ReportLater(std::current_exception());
   }
-  SyncViewLater();
+  // A refused move, or a post that read the rows anew, leaves the query elsewhere.
+  if (query->RecNo() != row) SyncViewLater();
   UpdateNavigator();
 }
 
@@ -461,18 +503,13 @@ void DataGrid::MoveToShownRow(int shownRow) {
     return;
   const int row = proxy_->mapToSource(proxy_->index(shownRow, 0)).row();
   view_->CommitOpenEditor();
-  if (row != query->RecNo()) {
-    FlagScope scope(movingQuery_);
-    RunAction([&] { query->MoveTo(row); });
-  }
+  if (row != query->RecNo()) RunAction([&] { query->MoveTo(row); });
   SyncViewToQuery();
   UpdateNavigator();
 }
 
 void DataGrid::QueryReset() {
-  ++resets_;
   SyncViewToQuery();
-  RecomputeFooter();
   UpdateNavigator();
 }
 

@@ -116,11 +116,18 @@ class DataGrid : public QWidget {
 
   bool BeforeRowChange(const QModelIndex& to);
   void ViewCurrentRowChanged(const QModelIndex& current);
+  // The query row of the view's current row, -1 when it has none.
+  int ViewQueryRow() const;
   void SyncViewToQuery();
   void SyncViewLater();
   void QueryReset();
   void AfterFilterChanged();
   void RecomputeFooter();
+  // Only the sums over these columns (and over fields no column shows).
+  void RecomputeFooterSums(int firstColumn, int lastColumn);
+  void ShowFooterTexts();
+  int SummaryColumn(const FooterSummary& summary) const;
+  QString SummaryText(const FooterSummary& summary, const std::vector<int>& rows) const;
   void UpdateNavigator();
   void UpdateFilterBar();
   void UpdateScrollBar();
@@ -149,9 +156,6 @@ class DataGrid : public QWidget {
   std::vector<FooterSummary> summaries_;
   std::vector<QString> summaryTexts_;
   bool editable_ = false;
-  bool syncing_ = false;      // the grid is setting the view's current row itself
-  bool movingQuery_ = false;  // the grid is moving the query to the view's row
-  unsigned resets_ = 0;       // counts model resets
 };
 
 }  // namespace mirolet::grid

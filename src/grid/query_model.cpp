@@ -1,20 +1,13 @@
 #include "query_model.h"
 
 #include <QDate>
+#include <QScopedValueRollback>
 
 #include "cell_text.h"
 #include "cp1252.h"
 #include "field.h"
 
 namespace mirolet::grid {
-
-namespace {
-
-bool SameName(const std::string& a, const QString& b) {
-  return QString::fromStdString(a).compare(b, Qt::CaseInsensitive) == 0;
-}
-
-}  // namespace
 
 QueryTableModel::QueryTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -23,7 +16,9 @@ QueryTableModel::~QueryTableModel() {
   if (query_ != nullptr) query_->RemoveLink(this);
 }
 
-void QueryTableModel::DataSetDestroyed() { SetQuery(nullptr); }
+void QueryTableModel::DataSetDestroyed() {
+  SetQuery(nullptr);
+}
 
 void QueryTableModel::SetQuery(data::Query* query) {
   beginResetModel();
@@ -58,10 +53,7 @@ void QueryTableModel::ResolveFields() {
 }
 
 data::Field* QueryTableModel::FindField(const QString& name) const {
-  if (query_ == nullptr) return nullptr;
-  for (std::size_t i = 0; i < query_->FieldCount(); ++i)
-    if (SameName(query_->Fields(i).FieldName(), name)) return &query_->Fields(i);
-  return nullptr;
+  return query_ != nullptr ? query_->FindField(name.toStdString()) : nullptr;
 }
 
 data::Field* QueryTableModel::FieldOf(int column) const {
@@ -74,6 +66,11 @@ data::Field* QueryTableModel::FieldOf(int column) const {
 
 int QueryTableModel::QueryRow() const {
   return query_ != nullptr && query_->Active() ? static_cast<int>(query_->RecNo()) : -1;
+}
+
+bool QueryTableModel::InStep() const {
+  return !removing_ && (query_ == nullptr ||
+                        rows_ == (query_->Active() ? static_cast<int>(query_->RecordCount()) : 0));
 }
 
 data::Value QueryTableModel::RawValue(int row, const data::Field& field) const {
@@ -209,14 +206,42 @@ void QueryTableModel::DataSetChanged() {
   emit QueryReset();
 }
 
-void QueryTableModel::EmitCurrentRowChanged() {
-  const int row = QueryRow();
-  if (row >= 0 && row < rows_ && !columns_.empty())
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+void QueryTableModel::DataSetOpened() {
+  DataSetChanged();
+  emit QueryReopened();
 }
 
-void QueryTableModel::RecordChanged(const data::Field* /*field*/) {
-  EmitCurrentRowChanged();
+void QueryTableModel::RowRemoved(std::size_t row) {
+  // Only the row goes: the views keep their sorting, filters, scrolling and selection.
+  const int removed = static_cast<int>(row);
+  if (removed >= rows_) return DataSetChanged();
+  {
+    // Until the removal has reached every view (a sorting proxy renumbers its rows last), the
+    // views' rows are not yet the query's.
+    const QScopedValueRollback removing(removing_, true);
+    beginRemoveRows({}, removed, removed);
+    --rows_;
+    endRemoveRows();
+  }
+  emit QueryRowRemoved();
+}
+
+void QueryTableModel::EmitCurrentRowChanged(const data::Field* field) {
+  const int row = QueryRow();
+  if (row < 0 || row >= rows_ || columns_.empty()) return;
+  if (field == nullptr) {
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    return;
+  }
+  for (std::size_t c = 0; c < fieldIndex_.size(); ++c)
+    if (fieldIndex_[c] == field->Index()) {
+      const QModelIndex cell = index(row, static_cast<int>(c));
+      emit dataChanged(cell, cell);
+    }
+}
+
+void QueryTableModel::RecordChanged(const data::Field* field) {
+  EmitCurrentRowChanged(field);
   emit QueryRecordChanged();
 }
 
@@ -225,7 +250,7 @@ void QueryTableModel::CurrentChanged() {
 }
 
 void QueryTableModel::StateChanged() {
-  EmitCurrentRowChanged();
+  // The values follow by RecordChanged where they change (a cancel, a post).
   emit QueryStateChanged();
 }
 

@@ -44,6 +44,9 @@ class QueryTableModel : public QAbstractTableModel, private data::DataLink {
   // Whether the column's cells can be edited in place.
   bool ColumnEditable(int column) const;
   int QueryRow() const;  // the query's current row, -1 when none
+  // Whether the rows the views know are the query's rows: not while a change of the query's
+  // rows is reaching them (a deleted row is being taken away).
+  bool InStep() const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -58,26 +61,32 @@ class QueryTableModel : public QAbstractTableModel, private data::DataLink {
   std::function<void(const std::exception&)> OnError;
 
  signals:
-  void QueryReset();           // opened, closed, a row deleted: the model was reset
+  void QueryReset();           // opened or closed: the model was reset
+  void QueryReopened();        // after QueryReset for an open: the rows were read anew
+  void QueryRowRemoved();      // a row deleted: its removal has reached the views
   void QueryCurrentChanged();  // another query row became current
   void QueryStateChanged();    // browse / edit
   void QueryRecordChanged();   // a value of the current row
 
  private:
   void DataSetChanged() override;
+  void DataSetOpened() override;
+  void RowRemoved(std::size_t row) override;
   void DataSetDestroyed() override;
   void RecordChanged(const data::Field* field) override;
   void CurrentChanged() override;
   void StateChanged() override;
   void ResolveFields();
-  void EmitCurrentRowChanged();
+  // The current row's cells changed: those of one field, or all of them.
+  void EmitCurrentRowChanged(const data::Field* field = nullptr);
   data::Value ToFieldValue(int column, const data::Field& field, const QVariant& value) const;
 
   data::Query* query_ = nullptr;
   std::vector<ColumnDef> columns_;
   std::vector<int> fieldIndex_;  // per column, -1 when unresolved
   bool editable_ = false;
-  int rows_ = 0;  // as last told to the views
+  int rows_ = 0;           // as last told to the views
+  bool removing_ = false;  // a deleted row is being taken away from the views
 };
 
 }  // namespace mirolet::grid

@@ -1,6 +1,7 @@
 // The connection against the real server: events, parameter block, errors.
 #include <gtest/gtest.h>
 
+#include "data_error.h"
 #include "database.h"
 #include "error.h"
 #include "error_text.h"
@@ -9,6 +10,7 @@
 #include "transaction.h"
 
 using namespace mirolet::data;
+using mirolet::testing::DataErrorOf;
 using mirolet::testing::ErrorText;
 using mirolet::testing::TestDatabase;
 
@@ -59,18 +61,24 @@ TEST(Connection, RefusedLoginsAndMissingNamesGiveTheirTexts) {
   EXPECT_EQ(ErrorText([&] { db.Open(); }), "Database name is missing");
   db.SetDatabaseName(practice.Target());
   db.SetParam("user_name", "DEMO");
-  // No password item at all: the server refuses the login with its own text.
-  const std::string noPassword = ErrorText([&] { db.Open(); });
-  EXPECT_NE(noPassword.find("password are not defined"), std::string::npos) << noPassword;
-  EXPECT_NE(noPassword.back(), '.');
+  // No password item at all: the server refuses the login with its own text and codes.
+  const std::optional<Error> noPassword = DataErrorOf([&] { db.Open(); });
+  ASSERT_TRUE(noPassword.has_value());
+  EXPECT_TRUE(noPassword->HasCode(isc_login)) << noPassword->what();
+  EXPECT_NE(std::string(noPassword->what()).back(), '.');
   db.SetParam("password", "wrong");
-  EXPECT_NE(ErrorText([&] { db.Open(); }).find("password are not defined"), std::string::npos);
+  const std::optional<Error> wrong = DataErrorOf([&] { db.Open(); });
+  ASSERT_TRUE(wrong.has_value());
+  EXPECT_TRUE(wrong->HasCode(isc_login)) << wrong->what();
   EXPECT_FALSE(db.Connected());
   db.SetDatabaseName("localhost:/var/lib/mirolet/test/no-such-file.fdb");
   db.SetParam("password", "demo");
-  const std::string missing = ErrorText([&] { db.Open(); });
-  EXPECT_NE(missing.find("no-such-file.fdb"), std::string::npos) << missing;
-  EXPECT_NE(missing.find('\n'), std::string::npos) << "every line of the library's text";
+  const std::optional<Error> missing = DataErrorOf([&] { db.Open(); });
+  ASSERT_TRUE(missing.has_value());
+  EXPECT_TRUE(missing->HasCode(isc_io_error)) << missing->what();
+  EXPECT_FALSE(missing->IsConnectionLost());
+  EXPECT_NE(std::string(missing->what()).find('\n'), std::string::npos)
+      << "every line of the library's text";
 }
 
 TEST(Connection, NameAndParametersCannotChangeWhileAttached) {

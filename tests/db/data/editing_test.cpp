@@ -4,15 +4,19 @@
 #include <functional>
 #include <optional>
 
+#include "data_error.h"
 #include "database.h"
 #include "error.h"
 #include "error_text.h"
 #include "query.h"
+#include "stored_text.h"
 #include "test_database.h"
 #include "transaction.h"
 
 using namespace mirolet::data;
+using mirolet::testing::DataErrorOf;
 using mirolet::testing::ErrorText;
+using mirolet::testing::StoredText;
 using mirolet::testing::TestDatabase;
 
 namespace {
@@ -84,12 +88,8 @@ class Editing : public ::testing::Test {
   }
 
   std::string SubjectInDatabase(int id) {
-    auto db = practice_->Connect();
-    Transaction t(*db);
-    Query q(*db, t, "Check");
-    q.SetSQL("select SUBJECT from DIARY where ACTIVITYID = " + std::to_string(id));
-    q.Open();
-    return q.IsEmpty() ? "(gone)" : q.Fields(0).AsString();
+    return StoredText(*practice_,
+                      "select SUBJECT from DIARY where ACTIVITYID = " + std::to_string(id));
   }
 
   std::unique_ptr<TestDatabase> practice_;
@@ -141,8 +141,10 @@ TEST_F(Editing, ARefusedPostKeepsTheRowInEditingWithItsTypedValues) {
 
   query_->Edit();
   query_->FieldByName("SUBJECT").SetValue(std::string("typed"));
-  const std::string message = ErrorText([&] { query_->Post(); });
-  EXPECT_NE(message.find("update conflicts with concurrent update"), std::string::npos) << message;
+  const std::optional<Error> conflict = DataErrorOf([&] { query_->Post(); });
+  ASSERT_TRUE(conflict.has_value());
+  EXPECT_TRUE(conflict->IsLockConflict()) << conflict->what();
+  EXPECT_TRUE(conflict->HasCode(isc_update_conflict)) << conflict->what();
   EXPECT_EQ(query_->State(), DataSetState::Edit);
   EXPECT_EQ(query_->FieldByName("SUBJECT").AsString(), "typed");
   holding.Commit();
@@ -251,4 +253,69 @@ TEST_F(Editing, EditingNeedsARowAndAnEditState) {
   query_->Close();
   EXPECT_EQ(ErrorText([&] { query_->Edit(); }),
             "PatAppts: Cannot perform this operation on a closed dataset");
+}
+
+TEST_F(Editing, APostThatReadsTheRowsAnewKeepsItsOwnRowCurrent) {
+  // As the diary details window does: each post is committed (which closes the rows) and the
+  // rows are read again, the posted appointment found again.
+  struct ReadAnew : DataLink {
+    int opened = 0;
+    int changed = 0;
+    void DataSetOpened() override { ++opened; }
+    void DataSetChanged() override { ++changed; }
+  } readAnew;
+  Recorder plain;  // hears an open as any other change of the rows
+  query_->AddLink(&readAnew);
+  query_->AddLink(&plain);
+  query_->AfterPost = [this](Query& q) {
+    const std::int64_t id = q.FieldByName("ACTIVITYID").AsLargeInt();
+    transaction_->Commit();
+    transaction_->StartTransaction();
+    q.Open();
+    q.Locate("ACTIVITYID", id);
+  };
+  query_->MoveTo(1);
+  query_->Edit();
+  query_->FieldByName("SUBJECT").SetValue(std::string("posted"));
+  plain.events.clear();
+  query_->MoveTo(2);  // posts first; the post reads the rows anew
+  EXPECT_EQ(query_->RecNo(), 1) << "the posted row stays current, not the one asked for";
+  EXPECT_EQ(query_->FieldByName("SUBJECT").AsString(), "posted");
+  EXPECT_EQ(readAnew.opened, 1);
+  EXPECT_EQ(readAnew.changed, 1) << "the commit closed the rows";
+  // Posted, closed by the commit, read anew, the posted row found again; no other move.
+  EXPECT_EQ(plain.events, (std::vector<std::string>{"state", "record *", "set", "set", "current"}));
+  query_->RemoveLink(&readAnew);
+  query_->RemoveLink(&plain);
+}
+
+TEST_F(Editing, TheModifyStatementStaysPreparedUntilTheCommitClosesTheQuery) {
+  // The server lists the statements each attachment holds prepared (MON$STATEMENTS): the
+  // modify statement is prepared once for every post until the commit closes the query.
+  auto modifyStatements = [this] {
+    auto monitor = practice_->Connect();
+    Transaction t(*monitor);
+    Query q(*monitor, t, "Monitor");
+    q.SetSQL(
+        "select MON$STATEMENT_ID from MON$STATEMENTS where MON$SQL_TEXT containing "
+        "'update DIARY' and MON$ATTACHMENT_ID <> current_connection order by 1");
+    q.Open();
+    std::vector<std::int64_t> ids;
+    for (; ids.size() < q.RecordCount(); q.Next()) ids.push_back(q.Fields(0).AsLargeInt());
+    return ids;
+  };
+  query_->Edit();
+  query_->FieldByName("SUBJECT").SetValue(std::string("first"));
+  query_->Post();
+  const std::vector<std::int64_t> prepared = modifyStatements();
+  ASSERT_EQ(prepared.size(), 1u);
+  query_->MoveTo(1);
+  query_->Edit();
+  query_->FieldByName("SUBJECT").SetValue(std::string("second"));
+  query_->Post();
+  EXPECT_EQ(modifyStatements(), prepared) << "the same statement, not prepared anew";
+  transaction_->Commit();
+  EXPECT_TRUE(modifyStatements().empty()) << "released when the commit closed the query";
+  EXPECT_EQ(SubjectInDatabase(1), "first");
+  EXPECT_EQ(SubjectInDatabase(2), "second");
 }

@@ -1,6 +1,7 @@
 // Queries against the real server: fields and their checks, values, parameters, locate.
 #include <gtest/gtest.h>
 
+#include "data_error.h"
 #include "database.h"
 #include "error.h"
 #include "error_text.h"
@@ -9,6 +10,7 @@
 #include "transaction.h"
 
 using namespace mirolet::data;
+using mirolet::testing::DataErrorOf;
 using mirolet::testing::ErrorText;
 using mirolet::testing::TestDatabase;
 
@@ -144,12 +146,28 @@ TEST_F(Queries, FieldChecksRefuseTheOpenWithTheirMessages) {
   }
 }
 
-TEST_F(Queries, ServerErrorsCarryTheLibrarysText) {
-  query_->SetSQL("select NOSUCHCOLUMN from PAY");
-  const std::string message = ErrorText([&] { query_->Open(); });
-  EXPECT_NE(message.find("NOSUCHCOLUMN"), std::string::npos) << message;
-  EXPECT_NE(message.back(), '.');
-  EXPECT_FALSE(query_->Active());
+TEST_F(Queries, ServerErrorsCarryTheLibrarysCodesAndText) {
+  struct Case {
+    const char* sql;
+    long code;
+    long sqlCode;
+    bool missingTable;
+  } cases[] = {
+      {"select NOSUCHCOLUMN from PAY", isc_dsql_field_err, -206, false},
+      {"select ID from NOSUCHTABLE", isc_dsql_relation_err, -204, true},
+  };
+  for (const Case& c : cases) {
+    query_->SetSQL(c.sql);
+    const std::optional<Error> error = DataErrorOf([&] { query_->Open(); });
+    ASSERT_TRUE(error.has_value()) << c.sql;
+    EXPECT_TRUE(error->HasCode(c.code)) << error->what();
+    EXPECT_EQ(error->SqlCode(), c.sqlCode) << error->what();
+    EXPECT_EQ(error->IsMissingTable(), c.missingTable) << error->what();
+    EXPECT_FALSE(error->IsLockConflict());
+    const std::string message = error->what();
+    EXPECT_NE(message.back(), '.') << message;
+    EXPECT_FALSE(query_->Active());
+  }
 }
 
 TEST_F(Queries, OpenRunsEventsAndCalculatedFieldsPerRow) {
@@ -206,8 +224,10 @@ TEST_F(Queries, NamedParametersBindByNameAndPosition) {
   query_->OnExecute = [&](const std::string& sql, const std::vector<Value>&) { sent = sql; };
   query_->Close();
   query_->ParamByName("acc").SetString("20; drop table PAY");
-  EXPECT_NE(ErrorText([&] { query_->Open(); }).find("conversion error"), std::string::npos)
-      << "a parameter is a value, never statement text";
+  const std::optional<Error> refused = DataErrorOf([&] { query_->Open(); });
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_TRUE(refused->HasCode(isc_convert_error))
+      << "a parameter is a value, never statement text: " << refused->what();
   EXPECT_EQ(sent, "select ID from PAY where ACC = :acc and ID >= :low order by ID");
 }
 

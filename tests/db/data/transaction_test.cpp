@@ -1,6 +1,7 @@
 // Transactions against the real server: parameter blocks, isolation, nowait, commit closing.
 #include <gtest/gtest.h>
 
+#include "data_error.h"
 #include "database.h"
 #include "error.h"
 #include "error_text.h"
@@ -9,6 +10,7 @@
 #include "transaction.h"
 
 using namespace mirolet::data;
+using mirolet::testing::DataErrorOf;
 using mirolet::testing::ErrorText;
 using mirolet::testing::TestDatabase;
 
@@ -102,7 +104,7 @@ TEST_F(Transactions, SnapshotDoesNotSeeLaterCommitsButReadCommittedDoes) {
   practice_->Execute("delete from T where ID = 2");
 }
 
-TEST_F(Transactions, NowaitReportsALockConflictAtOnceWithTheServersText) {
+TEST_F(Transactions, NowaitReportsALockConflictAtOnceWithTheServersCodesAndText) {
   auto holder = practice_->Connect();
   Transaction holding(*holder, kReadCommitted, false);
   holding.StartTransaction();
@@ -117,10 +119,14 @@ TEST_F(Transactions, NowaitReportsALockConflictAtOnceWithTheServersText) {
   conflicting.SetSQL("update T set S = 'mine' where ID = 1");
   // Under nowait the statement returns with the conflict instead of waiting for the holder,
   // which would hang this single-threaded test.
-  const std::string message = ErrorText([&] { conflicting.ExecSQL(); });
-  EXPECT_NE(message.find("update conflicts with concurrent update"), std::string::npos)
-      << "[" << message << "]";
-  EXPECT_NE(message.find('\n'), std::string::npos);
+  const std::optional<Error> conflict = DataErrorOf([&] { conflicting.ExecSQL(); });
+  ASSERT_TRUE(conflict.has_value());
+  EXPECT_TRUE(conflict->IsLockConflict()) << conflict->what();
+  EXPECT_TRUE(conflict->HasCode(isc_update_conflict)) << conflict->what();
+  EXPECT_FALSE(conflict->IsConnectionLost());
+  EXPECT_LT(conflict->SqlCode(), 0);
+  EXPECT_NE(std::string(conflict->what()).find('\n'), std::string::npos)
+      << "every line of the library's text";
   holding.Rollback();
   conflicting.ExecSQL();  // free now
   editing.Rollback();

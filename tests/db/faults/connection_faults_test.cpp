@@ -5,34 +5,30 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "before_database_info.h"
 #include "client_library.h"
+#include "data_error.h"
 #include "database.h"
 #include "error.h"
 #include "fault_server.h"
 #include "query.h"
+#include "stored_text.h"
 #include "transaction.h"
 
 using namespace mirolet::data;
 using mirolet::testing::BeforeNextDatabaseInfo;
+using mirolet::testing::DataErrorOf;
 using mirolet::testing::FaultServer;
 using mirolet::testing::ServerDatabase;
+using mirolet::testing::StoredText;
 
 namespace {
 
 const std::vector<std::string> kReadCommitted = {"read_committed", "rec_version", "nowait"};
-
-// The client library's texts for a connection whose server has gone.
-bool IsConnectionLostText(const std::string& text) {
-  for (const char* known :
-       {"Error reading data from the connection", "Error writing data to the connection",
-        "connection shutdown", "connection lost to database", "Connection lost to database"})
-    if (text.find(known) != std::string::npos) return true;
-  return false;
-}
 
 std::string MessageOf(const std::function<void()>& action) {
   try {
@@ -41,6 +37,14 @@ std::string MessageOf(const std::function<void()>& action) {
     return e.what();
   }
   return "(no error)";
+}
+
+// Whether an action fails because the connection is lost, by the client library's codes.
+::testing::AssertionResult FailsAsConnectionLost(const std::function<void()>& action) {
+  const std::optional<Error> error = DataErrorOf(action);
+  if (!error) return ::testing::AssertionFailure() << "no error";
+  if (!error->IsConnectionLost()) return ::testing::AssertionFailure() << error->what();
+  return ::testing::AssertionSuccess();
 }
 
 // How the server goes: an orderly stop or a crash.
@@ -117,12 +121,8 @@ class ServerGoes : public ::testing::TestWithParam<Loss> {
   }
 
   std::string Stored(int id) const {
-    auto db = practice_->Connect();
-    Transaction transaction(*db);
-    Query query(*db, transaction, "Check");
-    query.SetSQL("select SUBJECT from DIARY where ACTIVITYID = " + std::to_string(id));
-    query.Open();
-    return query.IsEmpty() ? "(gone)" : query.Fields(0).AsString();
+    return StoredText(*practice_,
+                      "select SUBJECT from DIARY where ACTIVITYID = " + std::to_string(id));
   }
 
   static FaultServer* server_;
@@ -172,13 +172,14 @@ TEST_P(FirstCallAfterLoss, ReportsTheLibrarysTextAndLetsTheConnectionGo) {
     if (!db_->Connected()) ExpectNewLoginWorks();
     disconnects_ = 0;
     LoseServer();
-    const std::string text = MessageOf([&] { c.call(*db_, *transaction_, *query_); });
-    if (c.mayPass && text == "(no error)") {
+    const std::optional<Error> error = DataErrorOf([&] { c.call(*db_, *transaction_, *query_); });
+    if (c.mayPass && !error) {
       EXPECT_FALSE(transaction_->InTransaction());
-      const std::string closing = MessageOf([&] { db_->Close(); });
-      EXPECT_TRUE(closing == "(no error)" || IsConnectionLostText(closing)) << closing;
+      const std::optional<Error> closing = DataErrorOf([&] { db_->Close(); });
+      EXPECT_TRUE(!closing || closing->IsConnectionLost()) << closing->what();
     } else {
-      EXPECT_TRUE(IsConnectionLostText(text)) << text;
+      ASSERT_TRUE(error.has_value());
+      EXPECT_TRUE(error->IsConnectionLost()) << error->what();
     }
     ExpectLetGo();
     EXPECT_EQ(MessageOf([&] { transaction_->StartTransaction(); }),
@@ -194,8 +195,7 @@ TEST_P(ServerGoes, APostFailsWithTheLibrarysTextKeepsTheTypedValueAndWritesNothi
   query_->Edit();
   query_->FieldByName("SUBJECT").SetValue(std::string("typed"));
   LoseServer();
-  const std::string text = MessageOf([&] { query_->Post(); });
-  EXPECT_TRUE(IsConnectionLostText(text)) << text;
+  EXPECT_TRUE(FailsAsConnectionLost([&] { query_->Post(); }));
   EXPECT_EQ(query_->State(), DataSetState::Edit) << "the row stays in editing";
   EXPECT_EQ(query_->FieldByName("SUBJECT").AsString(), "typed");
   ExpectLetGo();
@@ -217,8 +217,7 @@ TEST_P(ServerGoes, AWriteNotYetCommittedIsUndoneWhole) {
   query_->FieldByName("SUBJECT").SetValue(std::string("second"));
   query_->Post();
   LoseServer();
-  const std::string text = MessageOf([&] { transaction_->Commit(); });
-  EXPECT_TRUE(IsConnectionLostText(text)) << text;
+  EXPECT_TRUE(FailsAsConnectionLost([&] { transaction_->Commit(); }));
   ExpectLetGo();
   server_->Start();
   EXPECT_EQ(Stored(1), "Check-up");
@@ -233,8 +232,8 @@ TEST_P(ServerGoes, AWriteCommittedBeforeTheLossIsKept) {
   transaction_->Commit();
   LoseServer();
   // Nothing is left to end: the detach needs no server, or says that it has gone.
-  const std::string closing = MessageOf([&] { db_->Close(); });
-  EXPECT_TRUE(closing == "(no error)" || IsConnectionLostText(closing)) << closing;
+  const std::optional<Error> closing = DataErrorOf([&] { db_->Close(); });
+  EXPECT_TRUE(!closing || closing->IsConnectionLost()) << closing->what();
   ExpectLetGo();
   server_->Start();
   EXPECT_EQ(Stored(1), "kept");
@@ -253,10 +252,9 @@ TEST(ServerAbsent, ConnectingGivesTheLibrarysTextAndLeavesNothingAttached) {
   db.SetDatabaseName(practice.Target());
   db.SetParam("user_name", "DEMO");
   db.SetParam("password", "demo");
-  const std::string text = MessageOf([&] { db.Open(); });
-  EXPECT_NE(text.find("Unable to complete network request to host \"localhost\""),
-            std::string::npos)
-      << text;
+  const std::optional<Error> refused = DataErrorOf([&] { db.Open(); });
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_TRUE(refused->HasCode(isc_network_error)) << refused->what();
   EXPECT_FALSE(db.Connected());
   server.Start();
   EXPECT_NO_THROW(db.Open());
@@ -285,9 +283,9 @@ TEST(ConnectHalfWay, AConnectionLostRightAfterItsAttachLeavesNothingAttached) {
         else
           server.Kill();
       });
-      const std::string text = MessageOf([&] { db.Open(); });
+      const bool lost = FailsAsConnectionLost([&] { db.Open(); });
       ASSERT_TRUE(lose.Fired()) << "the server went between the attach and the read";
-      EXPECT_TRUE(IsConnectionLostText(text)) << text;
+      EXPECT_TRUE(lost);
     }
     EXPECT_FALSE(db.Connected()) << "a connect either completes or leaves nothing attached";
     EXPECT_EQ(connects, 0);
@@ -318,19 +316,24 @@ TEST(ServerProtection, AUserNameTooLongForTheServerIsRefusedBeforeItIsSent) {
     db.SetDatabaseName(practice.Target());
     db.SetParam("user_name", user);
     db.SetParam("password", "demo");
-    const std::string text = MessageOf([&] { db.Open(); });
+    std::optional<Error> error = DataErrorOf([&] { db.Open(); });
     EXPECT_FALSE(db.Connected());
-    return text;
+    return error;
+  };
+  auto refusedHere = [&](const std::string& user) {
+    const std::optional<Error> error = attach(user);
+    return error && std::string(error->what()) == "User name is too long" && error->Codes().empty();
   };
   for (std::size_t length : {32, 40, 200, 255})
-    EXPECT_EQ(attach(std::string(length, 'u')), "User name is too long") << length;
+    EXPECT_TRUE(refusedHere(std::string(length, 'u'))) << length;
   // Bytes count, not letters: sixteen two-byte letters are 32 bytes.
   std::string accented;
   for (int i = 0; i < 16; ++i) accented += "\xC3\x89";
-  EXPECT_EQ(attach(accented), "User name is too long");
+  EXPECT_TRUE(refusedHere(accented));
   // At the limit the name is sent, and the server answers as for any unknown user.
-  EXPECT_NE(attach(std::string(31, 'u')).find("Your user name and password are not defined"),
-            std::string::npos);
+  const std::optional<Error> unknown = attach(std::string(31, 'u'));
+  ASSERT_TRUE(unknown.has_value());
+  EXPECT_TRUE(unknown->HasCode(isc_login)) << unknown->what();
   // The server is still up for everyone.
   EXPECT_NO_THROW(practice.Execute("create table STILL_UP (ID integer)"));
 }

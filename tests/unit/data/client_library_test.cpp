@@ -35,3 +35,46 @@ TEST(ClientLibrary, StatusTextJoinsLinesAndDropsTheFinalFullStop) {
       isc_arg_end};
   EXPECT_EQ(library.StatusText(status), "first line.\nsecond line");
 }
+
+TEST(ClientLibrary, ErrorsCarryTheStatusVectorsCodesInOrder) {
+  ClientLibrary library;
+  // Codes come with arguments of every kind between them; a warning after them is not part of
+  // the failure.
+  const char* name = "T";
+  ISC_STATUS status[] = {isc_arg_gds,
+                         isc_lock_conflict,
+                         isc_arg_gds,
+                         isc_concurrent_transaction,
+                         isc_arg_number,
+                         42,
+                         isc_arg_gds,
+                         isc_random,
+                         isc_arg_cstring,
+                         1,
+                         reinterpret_cast<ISC_STATUS>(name),
+                         isc_arg_gds,
+                         isc_update_conflict,
+                         isc_arg_warning,
+                         isc_dsql_relation_err,
+                         isc_arg_end};
+  const Error error = library.ErrorOf(status);
+  EXPECT_EQ(error.Codes(), (std::vector<long>{isc_lock_conflict, isc_concurrent_transaction,
+                                              isc_random, isc_update_conflict}));
+  EXPECT_TRUE(error.IsLockConflict());
+  EXPECT_FALSE(error.IsConnectionLost());
+  EXPECT_FALSE(error.IsMissingTable()) << "a warning is not the failure";
+  EXPECT_EQ(error.SqlCode(), -901);  // the library's SQL code for a lock conflict
+  EXPECT_EQ(std::string(error.what()), library.StatusText(status));
+
+  ISC_STATUS lost[] = {
+      isc_arg_gds, isc_network_error, isc_arg_string, reinterpret_cast<ISC_STATUS>("localhost"),
+      isc_arg_gds, isc_net_read_err,  isc_arg_end};
+  EXPECT_TRUE(library.ErrorOf(lost).IsConnectionLost());
+  EXPECT_FALSE(library.ErrorOf(lost).IsLockConflict());
+
+  // An error of the data layer's own carries no codes.
+  const Error own("Database name is missing");
+  EXPECT_TRUE(own.Codes().empty());
+  EXPECT_EQ(own.SqlCode(), 0);
+  EXPECT_FALSE(own.IsConnectionLost());
+}
