@@ -145,23 +145,4 @@ std::optional<QMargins> AskFrameExtents(QWidget& window) {
   return answer;
 }
 
-void EnsureShownMaximised(QWidget& window) {
-  const auto id = static_cast<xcb_window_t>(window.winId());
-  std::optional<DisplayLink> display = OpenDisplay();
-  if (!display) return;
-  xcb_connection_t* c = display->connection.get();
-  const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
-  const xcb_atom_t vertical = Atom(c, "_NET_WM_STATE_MAXIMIZED_VERT");
-  const xcb_atom_t horizontal = Atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
-  if (!ManagerAnswersRequests(c, display->root, state)) return;
-  bool v = false, h = false;
-  for (std::uint32_t atom : Cardinals(c, id, state, XCB_ATOM_ATOM)) {
-    v = v || atom == vertical;
-    h = h || atom == horizontal;
-  }
-  if (v && h) return;
-  constexpr std::uint32_t kAdd = 1, kFromApplication = 1;
-  SendToManager(c, display->root, id, state, {kAdd, vertical, horizontal, kFromApplication});
-}
-
 }  // namespace mirolet::common

@@ -1,8 +1,7 @@
 #pragma once
 // Requests to the window manager about a top-level window: what it will add around it (title
 // bar, borders), asked for before the window is first mapped, so that its outer size and place
-// can be right from the start, also for a window that opens maximised; and the maximised state,
-// when it was lost on the way.
+// can be right from the start, also for a window that opens maximised.
 
 #include <QMargins>
 
@@ -15,9 +14,5 @@ namespace mirolet::common {
 // The frame the window manager announces for the window (created, not yet mapped), or nothing
 // when there is no X display, no window manager, or it does not answer such requests.
 std::optional<QMargins> AskFrameExtents(QWidget& window);
-
-// Asks the window manager to maximise the shown window when it has not: one that framed the
-// window for AskFrameExtents may map it without the state Qt set (openbox, now and then).
-void EnsureShownMaximised(QWidget& window);
 
 }  // namespace mirolet::common

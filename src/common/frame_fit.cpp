@@ -29,21 +29,12 @@ FrameFit::FrameFit(QWidget& window, FramePlacement placement)
 }
 
 bool FrameFit::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == static_cast<QObject*>(window_.windowHandle()) && event->type() == QEvent::Expose &&
-      window_.windowHandle()->isExposed()) {
-    // Mapped: by now the window manager has settled the state it maps the window in.
-    watched->removeEventFilter(this);
-    EnsureShownMaximised(window_);
-    return false;
-  }
   if (watched != &window_) return false;
   switch (event->type()) {
     case QEvent::Show:
       // Before the window is mapped; a window coming back from an icon keeps its place.
       if (!event->spontaneous()) {
         Fit(AskFrameExtents(window_).value_or(QMargins()));
-        if (window_.isMaximized() && window_.windowHandle())
-          window_.windowHandle()->installEventFilter(this);
       }
       break;
     case QEvent::Move:
@@ -62,6 +53,7 @@ bool FrameFit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FrameFit::Fit(QMargins decorations) {
+  const Qt::WindowStates state = window_.windowState();
   fitted_ = decorations;
   const QSize client = placement_.size - QSize(decorations.left() + decorations.right(),
                                                decorations.top() + decorations.bottom());
@@ -81,6 +73,9 @@ void FrameFit::Fit(QMargins decorations) {
   // the window manager has framed the window): the client goes inside the decorations.
   const QPoint known = window_.geometry().topLeft() - window_.pos();
   window_.move(topLeft + QPoint(decorations.left(), decorations.top()) - known);
+  // Sizing and placing a window drops its maximised state: it opens in the state it was given,
+  // and comes back to these bounds when restored.
+  if (window_.windowState() != state) window_.setWindowState(state);
 }
 
 }  // namespace mirolet::common

@@ -23,8 +23,7 @@ struct FramePlacement {
 // Fits the window whenever it is about to be shown: the client area becomes the frame less
 // the decorations the window manager announces (none without one), so that also a window
 // opened maximised is restored to the given bounds. When the decorations on screen turn out
-// otherwise, it fits again while the window is neither maximised nor full screen. A window
-// shown maximised is made sure to be maximised once it is on the screen.
+// otherwise, it fits again while the window is neither maximised nor full screen.
 class FrameFit : public QObject {
  public:
   // Owned by the window.
