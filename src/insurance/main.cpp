@@ -173,7 +173,8 @@ void TfrmMain::IBDatabase1AfterDisconnect() {
 
 void TfrmMain::RetrieveData() {
   TAnimationThread sweep(Panel3, Panel3->rect().adjusted(1, 1, -1, -1),
-                         Panel3->palette().color(QPalette::Button), ColorFromNumber(15451300), 25);
+                         Panel3->palette().color(QPalette::Button), grid::ColorFromNumber(15451300),
+                         25);
   ProcessPendingMessages();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
