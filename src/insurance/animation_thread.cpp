@@ -1,8 +1,8 @@
-#include "animation_thread.h"
+#include "insurance/animation_thread.h"
 
-#include "sweep_display.h"
-#include "sweep_geometry.h"
-#include "sweep_pixel_format.h"
+#include "insurance/sweep_display.h"
+#include "insurance/sweep_geometry.h"
+#include "insurance/sweep_pixel_format.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "sweep_display.h"
+#include "insurance/sweep_display.h"
 
 #include <QGuiApplication>
 

@@ -1,4 +1,4 @@
-#include "sweep_geometry.h"
+#include "insurance/sweep_geometry.h"
 
 #include <algorithm>
 

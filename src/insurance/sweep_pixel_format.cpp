@@ -1,4 +1,4 @@
-#include "sweep_pixel_format.h"
+#include "insurance/sweep_pixel_format.h"
 
 namespace mirolet::insurance {
 

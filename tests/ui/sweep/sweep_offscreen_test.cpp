@@ -1,5 +1,5 @@
 // Without an X window (Qt's offscreen platform) the worker skips every frame and fails nothing.
-#include "animation_thread.h"
+#include "insurance/animation_thread.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The sweep drawn on a real native panel window while the test's user-interface thread is
 // blocked, as it is during a long query open.
-#include "animation_thread.h"
+#include "insurance/animation_thread.h"
 #include "window_pixels.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "sweep_pixel_format.h"
-#include "animation_thread.h"
+#include "insurance/sweep_pixel_format.h"
+#include "insurance/animation_thread.h"
 
 #include <gtest/gtest.h>
 
