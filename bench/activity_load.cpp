@@ -1,10 +1,10 @@
 // The activity summary's load in the diary statistics tool's window.
 // usage: bench_activity_load --db /var/lib/mirolet/bench/p100k.fdb [--repeat N]
 
-#include "activity_summary.h"
 #include "application.h"
 #include "bare_client.h"
-#include "main.h"
+#include "diarystats/activity_summary.h"
+#include "diarystats/main.h"
 #include "summary_load.h"
 #include "window_login.h"
 

@@ -12,8 +12,8 @@
 
 #include "application.h"
 #include "bare_client.h"
-#include "diarydetails.h"
-#include "grid_style.h"
+#include "diarystats/diarydetails.h"
+#include "grid/grid_style.h"
 #include "report.h"
 #include "schema.h"
 #include "timing.h"

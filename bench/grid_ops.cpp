@@ -11,8 +11,8 @@
 #include <string>
 
 #include "application.h"
-#include "data_grid.h"
-#include "main.h"
+#include "diarystats/main.h"
+#include "grid/data_grid.h"
 #include "report.h"
 #include "timing.h"
 #include "window_login.h"

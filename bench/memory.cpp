@@ -10,7 +10,7 @@
 #include <string>
 
 #include "application.h"
-#include "main.h"
+#include "diarystats/main.h"
 #include "process_memory.h"
 #include "report.h"
 #include "window_login.h"

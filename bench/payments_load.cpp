@@ -2,8 +2,8 @@
 // usage: bench_payments_load --db /var/lib/mirolet/bench/p100k.fdb [--repeat N]
 
 #include "application.h"
-#include "main.h"
-#include "payments_summary.h"
+#include "insurance/main.h"
+#include "insurance/payments_summary.h"
 #include "summary_load.h"
 #include "window_login.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "bare_client.h"
+#include "insurance/payments_summary.h"
 #include "options.h"
-#include "payments_summary.h"
 #include "report.h"
 #include "timing.h"
 

@@ -3,10 +3,10 @@
 
 #include <memory>
 
+#include "common/platform.h"
+#include "common/startup.h"
+#include "diarystats/main.h"
 #include "first_paint.h"
-#include "main.h"
-#include "platform.h"
-#include "startup.h"
 
 int main(int argc, char** argv) {
   mirolet::common::PreferXcbPlatform();

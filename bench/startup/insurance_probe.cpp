@@ -3,11 +3,11 @@
 
 #include <memory>
 
+#include "common/login.h"
+#include "common/platform.h"
+#include "common/startup.h"
 #include "first_paint.h"
-#include "login.h"
-#include "main.h"
-#include "platform.h"
-#include "startup.h"
+#include "insurance/main.h"
 
 int main(int argc, char** argv) {
   mirolet::common::PreferXcbPlatform();

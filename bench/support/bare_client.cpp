@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "error.h"
+#include "data/error.h"
 
 namespace mirolet::bench {
 
@@ -25,15 +25,15 @@ BareClient::BareClient(const std::string& target, const std::string& user,
     dpb += text;
   }
   ISC_STATUS_ARRAY status{};
-  library_->attach_database(status, static_cast<short>(target.size()), target.c_str(), &database_,
-                            static_cast<short>(dpb.size()), dpb.data());
+  library_->Api().attach_database(status, static_cast<short>(target.size()), target.c_str(),
+                                  &database_, static_cast<short>(dpb.size()), dpb.data());
   Check(status);
 }
 
 BareClient::~BareClient() {
   ISC_STATUS_ARRAY status{};
-  if (transaction_ != 0) library_->rollback_transaction(status, &transaction_);
-  if (database_ != 0) library_->detach_database(status, &database_);
+  if (transaction_ != 0) library_->Api().rollback_transaction(status, &transaction_);
+  if (database_ != 0) library_->Api().detach_database(status, &database_);
 }
 
 void BareClient::Check(const ISC_STATUS* status) const {
@@ -47,13 +47,13 @@ void BareClient::Start(const std::string& tpb) {
     const char* tpb;
   } teb{&database_, static_cast<int>(tpb.size()), tpb.empty() ? nullptr : tpb.data()};
   ISC_STATUS_ARRAY status{};
-  library_->start_multiple(status, &transaction_, 1, &teb);
+  library_->Api().start_multiple(status, &transaction_, 1, &teb);
   Check(status);
 }
 
 void BareClient::Commit() {
   ISC_STATUS_ARRAY status{};
-  library_->commit_transaction(status, &transaction_);
+  library_->Api().commit_transaction(status, &transaction_);
   Check(status);
 }
 
@@ -61,14 +61,14 @@ template <class OnRow>
 std::size_t BareClient::Fetch(const std::string& sql, OnRow onRow) {
   ISC_STATUS_ARRAY status{};
   isc_stmt_handle statement = 0;
-  library_->dsql_allocate_statement(status, &database_, &statement);
+  library_->Api().dsql_allocate_statement(status, &database_, &statement);
   Check(status);
   struct Free {
     data::ClientLibrary& library;
     isc_stmt_handle& handle;
     ~Free() {
       ISC_STATUS_ARRAY ignored{};
-      library.dsql_free_statement(ignored, &handle, DSQL_drop);
+      library.Api().dsql_free_statement(ignored, &handle, DSQL_drop);
     }
   } free{*library_, statement};
 
@@ -78,7 +78,7 @@ std::size_t BareClient::Fetch(const std::string& sql, OnRow onRow) {
   auto* out = reinterpret_cast<XSQLDA*>(area.data());
   out->version = SQLDA_VERSION1;
   out->sqln = kColumns;
-  library_->dsql_prepare(status, &transaction_, &statement, 0, sql.c_str(), 3, out);
+  library_->Api().dsql_prepare(status, &transaction_, &statement, 0, sql.c_str(), 3, out);
   Check(status);
   if (out->sqld > out->sqln) throw data::Error("too many columns for the bare client");
   std::size_t total = 0;
@@ -91,10 +91,10 @@ std::size_t BareClient::Fetch(const std::string& sql, OnRow onRow) {
     out->sqlvar[i].sqlind = &nulls[static_cast<std::size_t>(i)];
     offset += (ValueLength(out->sqlvar[i]) + 7) & ~std::size_t{7};
   }
-  library_->dsql_execute(status, &transaction_, &statement, SQLDA_VERSION1, nullptr);
+  library_->Api().dsql_execute(status, &transaction_, &statement, SQLDA_VERSION1, nullptr);
   Check(status);
   std::size_t rows = 0;
-  while (library_->dsql_fetch(status, &statement, SQLDA_VERSION1, out) == 0) {
+  while (library_->Api().dsql_fetch(status, &statement, SQLDA_VERSION1, out) == 0) {
     ++rows;
     onRow(*out);
   }
@@ -136,7 +136,8 @@ std::int64_t BareClient::FetchInteger(const std::string& sql) {
 
 void BareClient::ExecuteImmediate(const std::string& sql) {
   ISC_STATUS_ARRAY status{};
-  library_->dsql_execute_immediate(status, &database_, &transaction_, 0, sql.c_str(), 3, nullptr);
+  library_->Api().dsql_execute_immediate(status, &database_, &transaction_, 0, sql.c_str(), 3,
+                                         nullptr);
   Check(status);
 }
 

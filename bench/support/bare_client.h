@@ -3,14 +3,13 @@
 // execute and fetch every row into one buffer, touching nothing. The reference that our data
 // layer is measured against.
 
-#include <ibase.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "client_library.h"
+#include "data/client_library.h"
+#include "data/detail/client_api.h"
 
 namespace mirolet::bench {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "data/query.h"
 #include "options.h"
-#include "query.h"
 
 namespace mirolet::bench {
 

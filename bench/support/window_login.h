@@ -1,7 +1,7 @@
 #pragma once
 // Connects a program window's database component as its login would, without the dialog.
 
-#include "database.h"
+#include "data/database.h"
 #include "options.h"
 
 namespace mirolet::bench {

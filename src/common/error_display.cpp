@@ -1,6 +1,6 @@
-#include "error_display.h"
+#include "common/error_display.h"
 
-#include "message_box.h"
+#include "common/message_box.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "file_settings_store.h"
+#include "common/file_settings_store.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // key "SOFTWARE\MIROLET\CURRENT" is
 // <config>/mirolet/HKEY_CURRENT_USER/SOFTWARE/MIROLET/CURRENT.ini.
 
-#include "settings_store.h"
+#include "common/settings_store.h"
 
 #include <memory>
 

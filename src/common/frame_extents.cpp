@@ -1,4 +1,4 @@
-#include "frame_extents.h"
+#include "common/frame_extents.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "frame_fit.h"
+#include "common/frame_fit.h"
 
 #include <QEvent>
 #include <QRect>
@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "frame_extents.h"
+#include "common/frame_extents.h"
 
 namespace mirolet::common {
 namespace {

@@ -2,8 +2,8 @@
 // Every handler bound to a window event runs its body through Guarded, so that no exception
 // crosses Qt's event dispatch or a nested modal loop.
 
-#include "error_display.h"
-#include "message_boxes.h"
+#include "common/error_display.h"
+#include "common/message_boxes.h"
 
 #include <QString>
 

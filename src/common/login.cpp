@@ -1,9 +1,9 @@
-#include "login.h"
+#include "common/login.h"
 
-#include "error_display.h"
-#include "fonts.h"
-#include "frame_fit.h"
-#include "guard.h"
+#include "common/error_display.h"
+#include "common/fonts.h"
+#include "common/frame_fit.h"
+#include "common/guard.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

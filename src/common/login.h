@@ -3,9 +3,9 @@
 // the settings key when created and, on OK, writes it back and hands the connection target,
 // user and password to the main window.
 
-#include "file_settings_store.h"
-#include "login_handover.h"
-#include "login_rules.h"
+#include "common/file_settings_store.h"
+#include "common/login_handover.h"
+#include "common/login_rules.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "login_rules.h"
+#include "common/login_rules.h"
 
-#include "settings_store.h"
+#include "common/settings_store.h"
 
 namespace mirolet::common {
 namespace {

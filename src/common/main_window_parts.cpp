@@ -1,11 +1,11 @@
-#include "main_window_parts.h"
+#include "common/main_window_parts.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 
-#include "fonts.h"
+#include "common/fonts.h"
 
 namespace mirolet::common {
 

@@ -1,6 +1,6 @@
-#include "message_box.h"
+#include "common/message_box.h"
 
-#include "fonts.h"
+#include "common/fonts.h"
 
 #include <QPushButton>
 #include <QScreen>

@@ -1,6 +1,6 @@
-#include "message_boxes.h"
+#include "common/message_boxes.h"
 
-#include "message_box.h"
+#include "common/message_box.h"
 
 #include <QMessageBox>
 #include <QPushButton>

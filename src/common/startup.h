@@ -7,7 +7,7 @@
 #include <exception>
 #include <memory>
 
-#include "error_display.h"
+#include "common/error_display.h"
 
 namespace mirolet::common {
 

@@ -1,4 +1,4 @@
-#include "status_line.h"
+#include "common/status_line.h"
 
 #include <QSizePolicy>
 

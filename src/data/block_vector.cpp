@@ -1,8 +1,8 @@
-#include "block_vector.h"
+#include "data/block_vector.h"
 
 #include <algorithm>
 
-#include "error.h"
+#include "data/error.h"
 
 namespace mirolet::data {
 

@@ -1,4 +1,6 @@
-#include "client_library.h"
+#include "data/client_library.h"
+
+#include "data/detail/client_api.h"
 
 #include <dlfcn.h>
 
@@ -6,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "error.h"
+#include "data/error.h"
 
 namespace mirolet::data {
 
@@ -27,32 +29,33 @@ void LookUp(void* handle, const char* name, Fn& entry) {
 
 }  // namespace
 
-ClientLibrary::ClientLibrary(const std::string& fileName) : fileName_(fileName) {
+ClientLibrary::ClientLibrary(const std::string& fileName)
+    : fileName_(fileName), api_(std::make_unique<ClientApi>()) {
   handle_ = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle_ == nullptr) {
     throw Error("InterBase library " + fileName +
                 " not found in the path. Please install InterBase to use this functionality");
   }
-  LookUp(handle_, "isc_attach_database", attach_database);
-  LookUp(handle_, "isc_detach_database", detach_database);
-  LookUp(handle_, "isc_drop_database", drop_database);
-  LookUp(handle_, "isc_database_info", database_info);
-  LookUp(handle_, "isc_start_multiple", start_multiple);
-  LookUp(handle_, "isc_commit_transaction", commit_transaction);
-  LookUp(handle_, "isc_rollback_transaction", rollback_transaction);
-  LookUp(handle_, "isc_dsql_allocate_statement", dsql_allocate_statement);
-  LookUp(handle_, "isc_dsql_prepare", dsql_prepare);
-  LookUp(handle_, "isc_dsql_describe", dsql_describe);
-  LookUp(handle_, "isc_dsql_describe_bind", dsql_describe_bind);
-  LookUp(handle_, "isc_dsql_execute", dsql_execute);
-  LookUp(handle_, "isc_dsql_execute2", dsql_execute2);
-  LookUp(handle_, "isc_dsql_execute_immediate", dsql_execute_immediate);
-  LookUp(handle_, "isc_dsql_fetch", dsql_fetch);
-  LookUp(handle_, "isc_dsql_free_statement", dsql_free_statement);
-  LookUp(handle_, "isc_dsql_sql_info", dsql_sql_info);
-  LookUp(handle_, "isc_sqlcode", sqlcode);
-  LookUp(handle_, "fb_interpret", interpret);
-  LookUp(handle_, "isc_vax_integer", vax_integer);
+  LookUp(handle_, "isc_attach_database", api_->attach_database);
+  LookUp(handle_, "isc_detach_database", api_->detach_database);
+  LookUp(handle_, "isc_drop_database", api_->drop_database);
+  LookUp(handle_, "isc_database_info", api_->database_info);
+  LookUp(handle_, "isc_start_multiple", api_->start_multiple);
+  LookUp(handle_, "isc_commit_transaction", api_->commit_transaction);
+  LookUp(handle_, "isc_rollback_transaction", api_->rollback_transaction);
+  LookUp(handle_, "isc_dsql_allocate_statement", api_->dsql_allocate_statement);
+  LookUp(handle_, "isc_dsql_prepare", api_->dsql_prepare);
+  LookUp(handle_, "isc_dsql_describe", api_->dsql_describe);
+  LookUp(handle_, "isc_dsql_describe_bind", api_->dsql_describe_bind);
+  LookUp(handle_, "isc_dsql_execute", api_->dsql_execute);
+  LookUp(handle_, "isc_dsql_execute2", api_->dsql_execute2);
+  LookUp(handle_, "isc_dsql_execute_immediate", api_->dsql_execute_immediate);
+  LookUp(handle_, "isc_dsql_fetch", api_->dsql_fetch);
+  LookUp(handle_, "isc_dsql_free_statement", api_->dsql_free_statement);
+  LookUp(handle_, "isc_dsql_sql_info", api_->dsql_sql_info);
+  LookUp(handle_, "isc_sqlcode", api_->sqlcode);
+  LookUp(handle_, "fb_interpret", api_->interpret);
+  LookUp(handle_, "isc_vax_integer", api_->vax_integer);
 }
 
 ClientLibrary::~ClientLibrary() {
@@ -71,11 +74,11 @@ std::shared_ptr<ClientLibrary> ClientLibrary::Shared() {
   return library;
 }
 
-std::string ClientLibrary::StatusText(const ISC_STATUS* status) const {
+std::string ClientLibrary::StatusText(const StatusWord* status) const {
   std::string text;
-  const ISC_STATUS* cursor = status;
+  const StatusWord* cursor = status;
   char line[1024];
-  while (interpret(line, sizeof line, &cursor) > 0) {
+  while (api_->interpret(line, sizeof line, &cursor) > 0) {
     if (!text.empty()) text += '\n';
     text += line;
   }
@@ -84,14 +87,14 @@ std::string ClientLibrary::StatusText(const ISC_STATUS* status) const {
   return text;
 }
 
-void ClientLibrary::Check(const ISC_STATUS* status) const {
+void ClientLibrary::Check(const StatusWord* status) const {
   if (status[0] == 1 && status[1] != 0) throw ErrorOf(status);
 }
 
-Error ClientLibrary::ErrorOf(const ISC_STATUS* status) const {
+Error ClientLibrary::ErrorOf(const StatusWord* status) const {
   std::vector<long> codes;
-  const ISC_STATUS* end = status + ISC_STATUS_LENGTH - 1;
-  for (const ISC_STATUS* item = status; item < end && *item != isc_arg_end;) {
+  const StatusWord* end = status + ISC_STATUS_LENGTH - 1;
+  for (const StatusWord* item = status; item < end && *item != isc_arg_end;) {
     const ISC_STATUS kind = item[0];
     // The warnings that may follow the errors are not part of the failure.
     if (kind == isc_arg_warning) break;
@@ -99,7 +102,7 @@ Error ClientLibrary::ErrorOf(const ISC_STATUS* status) const {
     // A counted string takes a length and a pointer; every other argument one value.
     item += kind == isc_arg_cstring ? 3 : 2;
   }
-  return Error(StatusText(status), std::move(codes), sqlcode(status));
+  return Error(StatusText(status), std::move(codes), api_->sqlcode(status));
 }
 
 }  // namespace mirolet::data

@@ -2,14 +2,21 @@
 // The Firebird client library, loaded at run time: nothing links against it, so a machine
 // without it can still start the program and say what is missing.
 
-#include <ibase.h>
-
+#include <cstdint>
 #include <memory>
 #include <string>
 
-#include "error.h"
+#include "data/error.h"
 
 namespace mirolet::data {
+
+// The client API's handles and status words as its functions take them, so that the classes
+// that hold them need not show the API's own header to their users. "data/detail/client_api.h"
+// checks that they are the API's types.
+using ApiHandle = unsigned int;    // isc_db_handle, isc_tr_handle, isc_stmt_handle
+using StatusWord = std::intptr_t;  // ISC_STATUS, one word of a status vector
+
+struct ClientApi;
 
 class ClientLibrary {
  public:
@@ -28,39 +35,23 @@ class ClientLibrary {
 
   // The library's text for a failed call: every line it gives, joined by line breaks, with a
   // final full stop removed.
-  std::string StatusText(const ISC_STATUS* status) const;
+  std::string StatusText(const StatusWord* status) const;
   // The error for a failed call: StatusText, the status vector's error codes in order and the
   // SQL code the library maps them to.
-  Error ErrorOf(const ISC_STATUS* status) const;
+  Error ErrorOf(const StatusWord* status) const;
   // Throws ErrorOf(status) when status reports a failure.
-  void Check(const ISC_STATUS* status) const;
+  void Check(const StatusWord* status) const;
 
-  decltype(&::isc_attach_database) attach_database = nullptr;
-  decltype(&::isc_detach_database) detach_database = nullptr;
-  decltype(&::isc_drop_database) drop_database = nullptr;
-  decltype(&::isc_database_info) database_info = nullptr;
-  decltype(&::isc_start_multiple) start_multiple = nullptr;
-  decltype(&::isc_commit_transaction) commit_transaction = nullptr;
-  decltype(&::isc_rollback_transaction) rollback_transaction = nullptr;
-  decltype(&::isc_dsql_allocate_statement) dsql_allocate_statement = nullptr;
-  decltype(&::isc_dsql_prepare) dsql_prepare = nullptr;
-  decltype(&::isc_dsql_describe) dsql_describe = nullptr;
-  decltype(&::isc_dsql_describe_bind) dsql_describe_bind = nullptr;
-  decltype(&::isc_dsql_execute) dsql_execute = nullptr;
-  decltype(&::isc_dsql_execute2) dsql_execute2 = nullptr;
-  decltype(&::isc_dsql_execute_immediate) dsql_execute_immediate = nullptr;
-  decltype(&::isc_dsql_fetch) dsql_fetch = nullptr;
-  decltype(&::isc_dsql_free_statement) dsql_free_statement = nullptr;
-  decltype(&::isc_dsql_sql_info) dsql_sql_info = nullptr;
-  decltype(&::isc_sqlcode) sqlcode = nullptr;
-  decltype(&::fb_interpret) interpret = nullptr;
-  decltype(&::isc_vax_integer) vax_integer = nullptr;
+  // The entry points, declared in the data layer's private "data/detail/client_api.h".
+  ClientApi& Api() { return *api_; }
+  const ClientApi& Api() const { return *api_; }
 
   const std::string& FileName() const { return fileName_; }
 
  private:
   std::string fileName_;
   void* handle_ = nullptr;
+  std::unique_ptr<ClientApi> api_;
 };
 
 }  // namespace mirolet::data

@@ -1,8 +1,8 @@
-#include "column.h"
+#include "data/column.h"
 
 #include <bit>
 
-#include "conversion.h"
+#include "data/conversion.h"
 
 namespace mirolet::data {
 

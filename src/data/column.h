@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "block_vector.h"
-#include "field_type.h"
-#include "value.h"
+#include "data/block_vector.h"
+#include "data/field_type.h"
+#include "data/value.h"
 
 namespace mirolet::data {
 

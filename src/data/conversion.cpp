@@ -1,11 +1,11 @@
-#include "conversion.h"
+#include "data/conversion.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
-#include "error.h"
+#include "data/error.h"
 
 namespace mirolet::data {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "field_type.h"
-#include "value.h"
+#include "data/field_type.h"
+#include "data/value.h"
 
 namespace mirolet::data {
 

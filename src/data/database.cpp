@@ -1,8 +1,10 @@
-#include "database.h"
+#include "data/database.h"
 
-#include "error.h"
-#include "query.h"
-#include "transaction.h"
+#include "data/detail/client_api.h"
+
+#include "data/error.h"
+#include "data/query.h"
+#include "data/transaction.h"
 
 namespace mirolet::data {
 
@@ -14,7 +16,7 @@ Database::~Database() {
   if (Connected()) {
     // A failed detach leaves nothing to do: the connection goes with the process anyway.
     ISC_STATUS_ARRAY ignored{};
-    library_->detach_database(ignored, &handle_);
+    library_->Api().detach_database(ignored, &handle_);
     handle_ = 0;
   }
 }
@@ -65,8 +67,9 @@ void Database::Open() {
   if (databaseName_.size() > 32767) throw Error("Database name is too long");
   const std::string dpb = BuildParameterBlock();
   ISC_STATUS_ARRAY status{};
-  library_->attach_database(status, static_cast<short>(databaseName_.size()), databaseName_.c_str(),
-                            &handle_, static_cast<short>(dpb.size()), dpb.data());
+  library_->Api().attach_database(status, static_cast<short>(databaseName_.size()),
+                                  databaseName_.c_str(), &handle_, static_cast<short>(dpb.size()),
+                                  dpb.data());
   if (status[0] == 1 && status[1] != 0) {
     handle_ = 0;
     throw library_->ErrorOf(status);
@@ -86,7 +89,7 @@ void Database::ReadDialect() {
   } catch (...) {
     // On a dead connection the detach fails but releases the client library's handle.
     ISC_STATUS_ARRAY ignored{};
-    library_->detach_database(ignored, &handle_);
+    library_->Api().detach_database(ignored, &handle_);
     handle_ = 0;
     throw;
   }
@@ -98,11 +101,11 @@ long Database::InfoNumber(unsigned char item) const {
   char request[] = {static_cast<char>(item), isc_info_end};
   char buffer[64] = {};
   auto handle = handle_;
-  library_->database_info(status, &handle, sizeof request, request, sizeof buffer, buffer);
+  library_->Api().database_info(status, &handle, sizeof request, request, sizeof buffer, buffer);
   library_->Check(status);
   if (static_cast<unsigned char>(buffer[0]) != item) return -1;
-  const short length = static_cast<short>(library_->vax_integer(buffer + 1, 2));
-  return library_->vax_integer(buffer + 3, length);
+  const short length = static_cast<short>(library_->Api().vax_integer(buffer + 1, 2));
+  return library_->Api().vax_integer(buffer + 3, length);
 }
 
 void Database::Close() {
@@ -113,7 +116,7 @@ void Database::Close() {
     if (t.InTransaction()) t.Commit();
   });
   ISC_STATUS_ARRAY status{};
-  library_->detach_database(status, &handle_);
+  library_->Api().detach_database(status, &handle_);
   if (status[0] == 1 && status[1] != 0) {
     // A connection whose server has gone cannot be detached cleanly; it is gone all the same.
     const Error error = library_->ErrorOf(status);
@@ -140,7 +143,7 @@ void Database::LetGoOfLostConnection() {
   transactions_.Tell(OwnerNews::ConnectionLost);
   queries_.Tell(OwnerNews::ConnectionLost);
   ISC_STATUS_ARRAY ignored{};
-  library_->detach_database(ignored, &handle_);
+  library_->Api().detach_database(ignored, &handle_);
   handle_ = 0;
   if (AfterDisconnect) AfterDisconnect();
 }
@@ -161,7 +164,8 @@ void Database::CreateDatabase(const std::string& target, const std::string& user
                           std::to_string(pageSize) + " DEFAULT CHARACTER SET NONE";
   ISC_STATUS_ARRAY status{};
   isc_tr_handle transaction = 0;
-  library_->dsql_execute_immediate(status, &handle_, &transaction, 0, sql.c_str(), 3, nullptr);
+  library_->Api().dsql_execute_immediate(status, &handle_, &transaction, 0, sql.c_str(), 3,
+                                         nullptr);
   if (status[0] == 1 && status[1] != 0) {
     handle_ = 0;
     throw library_->ErrorOf(status);
@@ -177,7 +181,7 @@ void Database::DropDatabase() {
     if (t.InTransaction()) t.Rollback();
   });
   ISC_STATUS_ARRAY status{};
-  library_->drop_database(status, &handle_);
+  library_->Api().drop_database(status, &handle_);
   library_->Check(status);
   handle_ = 0;
 }

@@ -1,15 +1,13 @@
 #pragma once
 // One connection to a practice database.
 
-#include <ibase.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "client_library.h"
-#include "dependents.h"
-#include "parameter_list.h"
+#include "data/client_library.h"
+#include "data/dependents.h"
+#include "data/parameter_list.h"
 
 namespace mirolet::data {
 
@@ -70,12 +68,12 @@ class Database {
   // without asking the server anything: every transaction is ended, the attachment released,
   // AfterDisconnect runs. Nothing uncommitted was written (the server undoes it), and the next
   // Open attaches afresh instead of failing on the dead connection for ever.
-  void Check(const ISC_STATUS* status);
+  void Check(const StatusWord* status);
 
   // Server counters of this attachment (isc_info_* items answered with a number).
   long InfoNumber(unsigned char item) const;
 
-  isc_db_handle* Handle() { return &handle_; }
+  ApiHandle* Handle() { return &handle_; }
   ClientLibrary& Library() const { return *library_; }
 
   // Where the transactions and queries on this connection tie themselves to it.
@@ -88,7 +86,7 @@ class Database {
   void ReadDialect();
 
   std::shared_ptr<ClientLibrary> library_;
-  isc_db_handle handle_ = 0;
+  ApiHandle handle_ = 0;
   std::string databaseName_;
   ParameterList params_;
   int dialect_ = 3;

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "value.h"
+#include "data/value.h"
 
 namespace mirolet::data {
 

@@ -1,10 +1,10 @@
-#include "field.h"
+#include "data/field.h"
 
 #include <cmath>
 #include <limits>
 
-#include "error.h"
-#include "query.h"
+#include "data/error.h"
+#include "data/query.h"
 
 namespace mirolet::data {
 

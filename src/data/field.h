@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "column.h"
-#include "conversion.h"
-#include "field_type.h"
-#include "value.h"
+#include "data/column.h"
+#include "data/conversion.h"
+#include "data/field_type.h"
+#include "data/value.h"
 
 namespace mirolet::data {
 

@@ -1,4 +1,4 @@
-#include "field_type.h"
+#include "data/field_type.h"
 
 namespace mirolet::data {
 

@@ -1,4 +1,4 @@
-#include "parameter_list.h"
+#include "data/parameter_list.h"
 
 #include <algorithm>
 

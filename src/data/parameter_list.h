@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "names.h"
+#include "data/names.h"
 
 namespace mirolet::data {
 

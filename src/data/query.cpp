@@ -1,14 +1,14 @@
-#include "query.h"
+#include "data/query.h"
 
 #include <algorithm>
 
-#include "database.h"
-#include "error.h"
-#include "names.h"
-#include "result_reader.h"
-#include "scoped_value.h"
-#include "statement.h"
-#include "transaction.h"
+#include "data/database.h"
+#include "data/detail/statement.h"
+#include "data/error.h"
+#include "data/names.h"
+#include "data/result_reader.h"
+#include "data/scoped_value.h"
+#include "data/transaction.h"
 
 namespace mirolet::data {
 

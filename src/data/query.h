@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "data_link.h"
-#include "dependents.h"
-#include "edit_buffer.h"
-#include "field.h"
-#include "row_set.h"
-#include "statement_text.h"
-#include "update_runner.h"
-#include "value.h"
+#include "data/data_link.h"
+#include "data/dependents.h"
+#include "data/edit_buffer.h"
+#include "data/field.h"
+#include "data/row_set.h"
+#include "data/statement_text.h"
+#include "data/update_runner.h"
+#include "data/value.h"
 
 namespace mirolet::data {
 

@@ -1,4 +1,4 @@
-#include "result_reader.h"
+#include "data/result_reader.h"
 
 #include <ibase.h>
 
@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "error.h"
-#include "names.h"
-#include "query.h"
-#include "row_set.h"
-#include "statement.h"
+#include "data/detail/statement.h"
+#include "data/error.h"
+#include "data/names.h"
+#include "data/query.h"
+#include "data/row_set.h"
 
 namespace mirolet::data {
 

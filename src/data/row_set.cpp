@@ -1,6 +1,6 @@
-#include "row_set.h"
+#include "data/row_set.h"
 
-#include "names.h"
+#include "data/names.h"
 
 namespace mirolet::data {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "field.h"
+#include "data/field.h"
 
 namespace mirolet::data {
 

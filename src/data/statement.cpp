@@ -1,11 +1,11 @@
-#include "statement.h"
+#include "data/detail/statement.h"
 
 #include <cstring>
 
-#include "client_library.h"
-#include "database.h"
-#include "error.h"
-#include "transaction.h"
+#include "data/client_library.h"
+#include "data/database.h"
+#include "data/error.h"
+#include "data/transaction.h"
 
 namespace mirolet::data {
 
@@ -49,17 +49,17 @@ Statement::Statement(Database& database, Transaction& transaction, const std::st
   if (!database.Connected()) throw Error("Cannot perform operation -- DB is not open");
   if (!transaction.InTransaction()) throw Error("Transaction is not active");
   ISC_STATUS_ARRAY status{};
-  library_.dsql_allocate_statement(status, database.Handle(), &handle_);
+  library_.Api().dsql_allocate_statement(status, database.Handle(), &handle_);
   database_.Check(status);
   try {
     outputArea_ = MakeArea(output_, 1);
-    library_.dsql_prepare(status, transaction.Handle(), &handle_, 0, sql.c_str(),
-                          static_cast<unsigned short>(database.SQLDialect()), output_);
+    library_.Api().dsql_prepare(status, transaction.Handle(), &handle_, 0, sql.c_str(),
+                                static_cast<unsigned short>(database.SQLDialect()), output_);
     database_.Check(status);
     Describe();
   } catch (...) {
     ISC_STATUS_ARRAY ignored{};
-    library_.dsql_free_statement(ignored, &handle_, DSQL_drop);
+    library_.Api().dsql_free_statement(ignored, &handle_, DSQL_drop);
     throw;
   }
 }
@@ -69,7 +69,7 @@ Statement::~Statement() {
     ISC_STATUS_ARRAY status{};
     // A statement of a lost connection cannot be freed on the server; its handle is
     // released by the client library all the same.
-    library_.dsql_free_statement(status, &handle_, DSQL_drop);
+    library_.Api().dsql_free_statement(status, &handle_, DSQL_drop);
   }
 }
 
@@ -78,16 +78,16 @@ void Statement::Describe() {
   if (output_->sqld > output_->sqln) {
     const int count = output_->sqld;
     outputArea_ = MakeArea(output_, count);
-    library_.dsql_describe(status, &handle_, SQLDA_VERSION1, output_);
+    library_.Api().dsql_describe(status, &handle_, SQLDA_VERSION1, output_);
     database_.Check(status);
   }
   inputArea_ = MakeArea(input_, 1);
-  library_.dsql_describe_bind(status, &handle_, SQLDA_VERSION1, input_);
+  library_.Api().dsql_describe_bind(status, &handle_, SQLDA_VERSION1, input_);
   database_.Check(status);
   if (input_->sqld > input_->sqln) {
     const int count = input_->sqld;
     inputArea_ = MakeArea(input_, count);
-    library_.dsql_describe_bind(status, &handle_, SQLDA_VERSION1, input_);
+    library_.Api().dsql_describe_bind(status, &handle_, SQLDA_VERSION1, input_);
     database_.Check(status);
   }
 
@@ -107,11 +107,11 @@ void Statement::Describe() {
 
   const char request[] = {isc_info_sql_stmt_type, isc_info_end};
   char buffer[16] = {};
-  library_.dsql_sql_info(status, &handle_, sizeof request, request, sizeof buffer, buffer);
+  library_.Api().dsql_sql_info(status, &handle_, sizeof request, request, sizeof buffer, buffer);
   database_.Check(status);
   if (buffer[0] == isc_info_sql_stmt_type) {
-    const short length = static_cast<short>(library_.vax_integer(buffer + 1, 2));
-    statementType_ = static_cast<int>(library_.vax_integer(buffer + 3, length));
+    const short length = static_cast<short>(library_.Api().vax_integer(buffer + 1, 2));
+    statementType_ = static_cast<int>(library_.Api().vax_integer(buffer + 3, length));
   }
 }
 
@@ -199,17 +199,17 @@ void Statement::Execute(const std::vector<Value>& inputs) {
   Bind(inputs);
   ISC_STATUS_ARRAY status{};
   if (cursorOpen_) {
-    library_.dsql_free_statement(status, &handle_, DSQL_close);
+    library_.Api().dsql_free_statement(status, &handle_, DSQL_close);
     cursorOpen_ = false;
   }
   if (IsSelect()) {
-    library_.dsql_execute(status, transaction_.Handle(), &handle_, SQLDA_VERSION1, input_);
+    library_.Api().dsql_execute(status, transaction_.Handle(), &handle_, SQLDA_VERSION1, input_);
     database_.Check(status);
     cursorOpen_ = true;
   } else {
     // Singleton results (EXECUTE PROCEDURE, RETURNING) come back through the output area.
-    library_.dsql_execute2(status, transaction_.Handle(), &handle_, SQLDA_VERSION1, input_,
-                           output_->sqld > 0 ? output_ : nullptr);
+    library_.Api().dsql_execute2(status, transaction_.Handle(), &handle_, SQLDA_VERSION1, input_,
+                                 output_->sqld > 0 ? output_ : nullptr);
     database_.Check(status);
   }
 }
@@ -217,9 +217,9 @@ void Statement::Execute(const std::vector<Value>& inputs) {
 bool Statement::Fetch() {
   if (!cursorOpen_) return false;
   ISC_STATUS_ARRAY status{};
-  const ISC_STATUS result = library_.dsql_fetch(status, &handle_, SQLDA_VERSION1, output_);
+  const ISC_STATUS result = library_.Api().dsql_fetch(status, &handle_, SQLDA_VERSION1, output_);
   if (result == 100) {
-    library_.dsql_free_statement(status, &handle_, DSQL_close);
+    library_.Api().dsql_free_statement(status, &handle_, DSQL_close);
     cursorOpen_ = false;
     return false;
   }
@@ -233,7 +233,7 @@ std::int64_t Statement::RowsChanged() {
   const char request[] = {isc_info_sql_records, isc_info_end};
   char buffer[64] = {};
   ISC_STATUS_ARRAY status{};
-  library_.dsql_sql_info(status, &handle_, sizeof request, request, sizeof buffer, buffer);
+  library_.Api().dsql_sql_info(status, &handle_, sizeof request, request, sizeof buffer, buffer);
   database_.Check(status);
   if (buffer[0] != isc_info_sql_records) return -1;
   char wanted = 0;

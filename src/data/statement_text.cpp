@@ -1,8 +1,8 @@
-#include "statement_text.h"
+#include "data/statement_text.h"
 
 #include <algorithm>
 
-#include "names.h"
+#include "data/names.h"
 
 namespace mirolet::data {
 

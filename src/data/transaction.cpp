@@ -1,10 +1,12 @@
-#include "transaction.h"
+#include "data/transaction.h"
+
+#include "data/detail/client_api.h"
 
 #include <map>
 
-#include "database.h"
-#include "error.h"
-#include "query.h"
+#include "data/database.h"
+#include "data/error.h"
+#include "data/query.h"
 
 namespace mirolet::data {
 
@@ -24,7 +26,7 @@ void Transaction::Hear(OwnerNews news) {
       if (InTransaction()) {
         // Only the client library's handle is released: the server has already let go.
         ISC_STATUS_ARRAY ignored{};
-        database_.Get()->Library().rollback_transaction(ignored, &handle_);
+        database_.Get()->Library().Api().rollback_transaction(ignored, &handle_);
         handle_ = 0;
       }
       break;
@@ -39,8 +41,9 @@ void Transaction::EndSilently() {
   Database* database = database_.Get();
   if (!InTransaction() || database == nullptr) return;
   ISC_STATUS_ARRAY status{};
-  database->Library().commit_transaction(status, &handle_);
-  if (status[0] == 1 && status[1] != 0) database->Library().rollback_transaction(status, &handle_);
+  database->Library().Api().commit_transaction(status, &handle_);
+  if (status[0] == 1 && status[1] != 0)
+    database->Library().Api().rollback_transaction(status, &handle_);
   handle_ = 0;
 }
 
@@ -79,7 +82,7 @@ void Transaction::StartTransaction() {
     const char* tpb;
   } teb{database->Handle(), static_cast<int>(tpb.size()), tpb.empty() ? nullptr : tpb.data()};
   ISC_STATUS_ARRAY status{};
-  database->Library().start_multiple(status, &handle_, 1, &teb);
+  database->Library().Api().start_multiple(status, &handle_, 1, &teb);
   if (status[0] == 1 && status[1] != 0) {
     handle_ = 0;
     database->Check(status);
@@ -103,7 +106,7 @@ void Transaction::Commit() {
   CheckActive();
   Database& database = CloseQueries();
   ISC_STATUS_ARRAY status{};
-  database.Library().commit_transaction(status, &handle_);
+  database.Library().Api().commit_transaction(status, &handle_);
   database.Check(status);
   handle_ = 0;
 }
@@ -112,7 +115,7 @@ void Transaction::Rollback() {
   CheckActive();
   Database& database = CloseQueries();
   ISC_STATUS_ARRAY status{};
-  database.Library().rollback_transaction(status, &handle_);
+  database.Library().Api().rollback_transaction(status, &handle_);
   database.Check(status);
   handle_ = 0;
 }

@@ -1,12 +1,11 @@
 #pragma once
 // A transaction on one connection, with the queries that run in it.
 
-#include <ibase.h>
-
 #include <string>
 #include <vector>
 
-#include "dependents.h"
+#include "data/client_library.h"
+#include "data/dependents.h"
 
 namespace mirolet::data {
 
@@ -39,7 +38,7 @@ class Transaction {
 
   // The connection, or null once it has gone.
   Database* Connection() const { return database_.Get(); }
-  isc_tr_handle* Handle() { return &handle_; }
+  ApiHandle* Handle() { return &handle_; }
 
   // Where the queries that run in this transaction tie themselves to it.
   Dependents<Transaction, Query>& QueryTies() { return queries_; }
@@ -55,7 +54,7 @@ class Transaction {
 
   std::vector<std::string> params_;
   bool autoStart_;
-  isc_tr_handle handle_ = 0;
+  ApiHandle handle_ = 0;
   Dependents<Transaction, Query> queries_;
   Tie<Database, Transaction> database_;
 };

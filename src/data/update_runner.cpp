@@ -1,9 +1,9 @@
-#include "update_runner.h"
+#include "data/update_runner.h"
 
 #include <algorithm>
 
-#include "statement.h"
-#include "statement_text.h"
+#include "data/detail/statement.h"
+#include "data/statement_text.h"
 
 namespace mirolet::data {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "value.h"
+#include "data/value.h"
 
 namespace mirolet::data {
 

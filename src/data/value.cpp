@@ -1,4 +1,4 @@
-#include "value.h"
+#include "data/value.h"
 
 #include <chrono>
 #include <limits>

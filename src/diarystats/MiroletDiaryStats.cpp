@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "main.h"
-#include "platform.h"
-#include "startup.h"
+#include "common/platform.h"
+#include "common/startup.h"
+#include "diarystats/main.h"
 
 int main(int argc, char** argv) {
   mirolet::common::PreferXcbPlatform();

@@ -1,4 +1,4 @@
-#include "activity_summary.h"
+#include "diarystats/activity_summary.h"
 
 namespace mirolet::diarystats {
 

@@ -2,7 +2,7 @@
 // The patient activity summary: its statement, its fields, and the balance flag worked out
 // for every row. No window here, so the figures can be tested on their own.
 
-#include "query.h"
+#include "data/query.h"
 
 namespace mirolet::diarystats {
 

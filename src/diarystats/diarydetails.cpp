@@ -1,17 +1,17 @@
-#include "diarydetails.h"
+#include "diarystats/diarydetails.h"
 
 #include <QFrame>
 #include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "error.h"
-#include "error_display.h"
-#include "fonts.h"
-#include "frame_fit.h"
-#include "guard.h"
-#include "message_box.h"
-#include "message_boxes.h"
+#include "common/error_display.h"
+#include "common/fonts.h"
+#include "common/frame_fit.h"
+#include "common/guard.h"
+#include "common/message_box.h"
+#include "common/message_boxes.h"
+#include "data/error.h"
 
 namespace mirolet::diarystats {
 

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-#include "data_grid.h"
-#include "database.h"
-#include "grid_style.h"
-#include "query.h"
-#include "transaction.h"
+#include "data/database.h"
+#include "data/query.h"
+#include "data/transaction.h"
+#include "grid/data_grid.h"
+#include "grid/grid_style.h"
 
 class QFrame;
 

@@ -1,4 +1,4 @@
-#include "main.h"
+#include "diarystats/main.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -6,15 +6,15 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
-#include "activity_summary.h"
-#include "diarydetails.h"
-#include "error_display.h"
-#include "fonts.h"
-#include "frame_fit.h"
-#include "guard.h"
-#include "login.h"
-#include "main_window_parts.h"
-#include "message_boxes.h"
+#include "common/error_display.h"
+#include "common/fonts.h"
+#include "common/frame_fit.h"
+#include "common/guard.h"
+#include "common/login.h"
+#include "common/main_window_parts.h"
+#include "common/message_boxes.h"
+#include "diarystats/activity_summary.h"
+#include "diarystats/diarydetails.h"
 
 namespace mirolet::diarystats {
 

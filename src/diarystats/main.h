@@ -6,14 +6,14 @@
 
 #include <memory>
 
-#include "client_library.h"
-#include "data_grid.h"
-#include "database.h"
-#include "grid_style.h"
-#include "login_handover.h"
-#include "query.h"
-#include "status_line.h"
-#include "transaction.h"
+#include "common/login_handover.h"
+#include "common/status_line.h"
+#include "data/client_library.h"
+#include "data/database.h"
+#include "data/query.h"
+#include "data/transaction.h"
+#include "grid/data_grid.h"
+#include "grid/grid_style.h"
 
 class QAction;
 class QLabel;

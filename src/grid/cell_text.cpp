@@ -1,9 +1,9 @@
-#include "cell_text.h"
+#include "grid/cell_text.h"
 
 #include <QLocale>
 
-#include "cp1252.h"
-#include "field.h"
+#include "data/field.h"
+#include "grid/cp1252.h"
 
 namespace mirolet::grid {
 

@@ -6,8 +6,8 @@
 #include <QDate>
 #include <QString>
 
-#include "grid_types.h"
-#include "value.h"
+#include "data/value.h"
+#include "grid/grid_types.h"
 
 namespace mirolet::grid {
 

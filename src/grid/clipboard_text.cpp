@@ -1,4 +1,4 @@
-#include "clipboard_text.h"
+#include "grid/clipboard_text.h"
 
 namespace mirolet::grid {
 

@@ -1,4 +1,4 @@
-#include "data_grid.h"
+#include "grid/data_grid.h"
 
 #include <QClipboard>
 #include <QFrame>
@@ -13,18 +13,18 @@
 
 #include <set>
 
-#include "clipboard_text.h"
-#include "filter_bar.h"
-#include "filter_header.h"
-#include "filter_popup.h"
-#include "footer_bar.h"
-#include "footer_format.h"
-#include "grid_delegate.h"
-#include "grid_proxy.h"
-#include "grid_view.h"
-#include "query.h"
-#include "query_model.h"
-#include "summary.h"
+#include "data/query.h"
+#include "grid/clipboard_text.h"
+#include "grid/filter_bar.h"
+#include "grid/filter_header.h"
+#include "grid/filter_popup.h"
+#include "grid/footer_bar.h"
+#include "grid/footer_format.h"
+#include "grid/grid_delegate.h"
+#include "grid/grid_proxy.h"
+#include "grid/grid_view.h"
+#include "grid/query_model.h"
+#include "grid/summary.h"
 
 namespace mirolet::grid {
 

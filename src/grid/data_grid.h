@@ -18,9 +18,9 @@
 #include <optional>
 #include <vector>
 
-#include "grid_style.h"
-#include "grid_types.h"
-#include "navigator_bar.h"
+#include "grid/grid_style.h"
+#include "grid/grid_types.h"
+#include "grid/navigator_bar.h"
 
 class QAbstractButton;
 class QFrame;

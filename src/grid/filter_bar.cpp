@@ -1,4 +1,4 @@
-#include "filter_bar.h"
+#include "grid/filter_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "grid_style.h"
+#include "grid/grid_style.h"
 
 class QLabel;
 class QToolButton;

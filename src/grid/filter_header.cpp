@@ -1,4 +1,4 @@
-#include "filter_header.h"
+#include "grid/filter_header.h"
 
 #include <QMouseEvent>
 #include <QPainter>

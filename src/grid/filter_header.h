@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "grid_style.h"
+#include "grid/grid_style.h"
 
 namespace mirolet::grid {
 

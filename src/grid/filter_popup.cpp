@@ -1,4 +1,4 @@
-#include "filter_popup.h"
+#include "grid/filter_popup.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

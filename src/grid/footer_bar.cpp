@@ -1,4 +1,4 @@
-#include "footer_bar.h"
+#include "grid/footer_bar.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>

@@ -7,7 +7,7 @@
 #include <functional>
 #include <map>
 
-#include "grid_style.h"
+#include "grid/grid_style.h"
 
 class QTableView;
 

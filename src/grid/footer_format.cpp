@@ -1,4 +1,4 @@
-#include "footer_format.h"
+#include "grid/footer_format.h"
 
 #include <QLocale>
 

@@ -12,7 +12,7 @@
 
 #include <QString>
 
-#include "summary.h"
+#include "grid/summary.h"
 
 namespace mirolet::grid {
 

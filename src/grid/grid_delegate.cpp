@@ -1,4 +1,4 @@
-#include "grid_delegate.h"
+#include "grid/grid_delegate.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -8,9 +8,9 @@
 #include <QPainter>
 #include <QSignalBlocker>
 
-#include "field.h"
-#include "grid_proxy.h"
-#include "query_model.h"
+#include "data/field.h"
+#include "grid/grid_proxy.h"
+#include "grid/query_model.h"
 
 namespace mirolet::grid {
 

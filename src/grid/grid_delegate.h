@@ -5,7 +5,7 @@
 
 #include <QStyledItemDelegate>
 
-#include "grid_style.h"
+#include "grid/grid_style.h"
 
 class QAbstractItemView;
 

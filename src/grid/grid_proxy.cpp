@@ -1,9 +1,9 @@
-#include "grid_proxy.h"
+#include "grid/grid_proxy.h"
 
 #include <algorithm>
 
-#include "query_model.h"
-#include "value_order.h"
+#include "grid/query_model.h"
+#include "grid/value_order.h"
 
 namespace mirolet::grid {
 

@@ -1,4 +1,4 @@
-#include "grid_style.h"
+#include "grid/grid_style.h"
 
 #include <array>
 #include <stdexcept>

@@ -34,7 +34,9 @@ struct GridStyleSheet {
   GridStyle Preview;      // the preview section of a row
 };
 
-// A toolkit colour number (low byte red, then green, then blue).
+// A colour number of the practice product's platform: 0x00BBGGRR, red in the lowest byte and
+// blue in the highest (15451300 is red 164, green 196, blue 235). The top byte is ignored. The
+// grid's styles and the busy sweep's bar are given in these numbers.
 QColor ColorFromNumber(unsigned number);
 
 // "MS Sans Serif" maps to Liberation Sans (Arial's widths), or to the generic sans-serif family

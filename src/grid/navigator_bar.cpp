@@ -1,4 +1,4 @@
-#include "navigator_bar.h"
+#include "grid/navigator_bar.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,11 +1,11 @@
-#include "query_model.h"
+#include "grid/query_model.h"
 
 #include <QDate>
 #include <QScopedValueRollback>
 
-#include "cell_text.h"
-#include "cp1252.h"
-#include "field.h"
+#include "data/field.h"
+#include "grid/cell_text.h"
+#include "grid/cp1252.h"
 
 namespace mirolet::grid {
 

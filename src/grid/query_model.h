@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "grid_types.h"
-#include "query.h"
+#include "data/query.h"
+#include "grid/grid_types.h"
 
 namespace mirolet::grid {
 

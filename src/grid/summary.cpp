@@ -1,4 +1,4 @@
-#include "summary.h"
+#include "grid/summary.h"
 
 namespace mirolet::grid {
 

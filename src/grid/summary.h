@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <variant>
 
-#include "value.h"
+#include "data/value.h"
 
 namespace mirolet::grid {
 

@@ -1,9 +1,9 @@
-#include "value_order.h"
+#include "grid/value_order.h"
 
 #include <QString>
 
-#include "cp1252.h"
-#include "field.h"
+#include "data/field.h"
+#include "grid/cp1252.h"
 
 namespace mirolet::grid {
 

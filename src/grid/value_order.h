@@ -3,7 +3,7 @@
 // numbers, exact decimals and doubles compared with each other), dates by day, false before
 // true, text in the locale's order after decoding.
 
-#include "value.h"
+#include "data/value.h"
 
 namespace mirolet::grid {
 

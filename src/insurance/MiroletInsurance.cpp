@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-#include "platform.h"
-#include "program.h"
+#include "common/platform.h"
+#include "insurance/program.h"
 
 int main(int argc, char** argv) {
   mirolet::common::PreferXcbPlatform();

@@ -1,6 +1,8 @@
-#include "animation_thread.h"
+#include "insurance/animation_thread.h"
 
-#include "sweep_geometry.h"
+#include "insurance/sweep_display.h"
+#include "insurance/sweep_geometry.h"
+#include "insurance/sweep_pixel_format.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -18,20 +20,17 @@
 #include <string>
 #include <thread>
 
+namespace mirolet::insurance {
+
 // What the caller's reference and the worker's thread share: the stop flag, and the run's
 // outcome, published once when the thread is done. Freed by whichever lets go last, so a stop
 // request after an early end is harmless.
 struct TAnimationThread::SharedState {
-  std::atomic<bool> Terminated{false};
-  std::mutex Mutex;
-  std::condition_variable FinishedChanged;
-  std::optional<SweepRunSummary> Summary;
+  std::atomic<bool> terminated{false};
+  std::mutex mutex;
+  std::condition_variable finishedChanged;
+  std::optional<SweepRunSummary> summary;
 };
-
-QColor ColorFromNumber(std::uint32_t number) {
-  return QColor(static_cast<int>(number & 0xFFu), static_cast<int>((number >> 8) & 0xFFu),
-                static_cast<int>((number >> 16) & 0xFFu));
-}
 
 namespace {
 
@@ -48,20 +47,20 @@ using XcbConnection = std::unique_ptr<xcb_connection_t, XcbDisconnect>;
 
 // Right and bottom are exclusive: the strip is Right - Left columns wide.
 struct SweepRect {
-  int Left = 0;
-  int Top = 0;
-  int Right = 0;
-  int Bottom = 0;
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
 };
 
 // Everything the worker needs, copied on the creating thread and never changed afterwards.
 struct SweepFields {
-  xcb_window_t PanelHandle = 0;  // 0: no X window to draw on, every frame is skipped
-  std::string DisplayName;
-  SweepRect DrawRect;
-  QRgb BackColor = 0;
-  QRgb BarColor = 0;
-  int FrameDelay = 0;
+  xcb_window_t panelHandle = 0;  // 0: no X window to draw on, every frame is skipped
+  std::string displayName;       // the display Qt is on
+  SweepRect drawRect;
+  QRgb backColor = 0;
+  QRgb barColor = 0;
+  int frameDelay = 0;
 };
 
 // The panel's window as the worker's own connection to the X server sees it. The connection is
@@ -69,11 +68,10 @@ struct SweepFields {
 class PanelWindow {
  public:
   PanelWindow(const std::string& displayName, xcb_window_t window)
-      : Connection(xcb_connect(displayName.empty() ? nullptr : displayName.c_str(), nullptr)),
-        Window(window) {}
+      : connection_(xcb_connect(displayName.c_str(), nullptr)), window_(window) {}
 
   ~PanelWindow() {
-    if (Gc != 0 && Usable()) xcb_free_gc(Connection.get(), Gc);
+    if (gc_ != 0 && Usable()) xcb_free_gc(connection_.get(), gc_);
   }
 
   PanelWindow(const PanelWindow&) = delete;
@@ -87,7 +85,7 @@ class PanelWindow {
     const int bytesPerLine = static_cast<int>(frame.bytesPerLine());
     // A strip too large for one request goes in bands of whole rows.
     const std::uint64_t maxRequest =
-        std::uint64_t{xcb_get_maximum_request_length(Connection.get())} * 4;
+        std::uint64_t{xcb_get_maximum_request_length(connection_.get())} * 4;
     const std::uint64_t room = maxRequest > sizeof(xcb_put_image_request_t)
                                    ? maxRequest - sizeof(xcb_put_image_request_t)
                                    : 0;
@@ -97,12 +95,12 @@ class PanelWindow {
     if (rowsPerRequest == 0) return false;
     for (int row = 0; row < frame.height(); row += rowsPerRequest) {
       const int rows = std::min(rowsPerRequest, frame.height() - row);
-      xcb_put_image(Connection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, Window, Gc,
+      xcb_put_image(connection_.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_,
                     static_cast<std::uint16_t>(frame.width()), static_cast<std::uint16_t>(rows),
-                    static_cast<std::int16_t>(x), static_cast<std::int16_t>(y + row), 0, Depth,
+                    static_cast<std::int16_t>(x), static_cast<std::int16_t>(y + row), 0, depth_,
                     static_cast<std::uint32_t>(rows * bytesPerLine), frame.constScanLine(row));
     }
-    xcb_flush(Connection.get());
+    xcb_flush(connection_.get());
     DiscardEvents();
     return Usable();
   }
@@ -112,59 +110,84 @@ class PanelWindow {
   bool RequestRepaint() {
     if (!Usable()) return false;
     const xcb_void_cookie_t cookie =
-        xcb_clear_area_checked(Connection.get(), 1, Window, 0, 0, 0, 0);
-    const XcbReply<xcb_generic_error_t> error(xcb_request_check(Connection.get(), cookie));
+        xcb_clear_area_checked(connection_.get(), 1, window_, 0, 0, 0, 0);
+    const XcbReply<xcb_generic_error_t> error(xcb_request_check(connection_.get(), cookie));
     return !error && Usable();
   }
 
  private:
-  bool Usable() const { return xcb_connection_has_error(Connection.get()) == 0; }
+  bool Usable() const { return xcb_connection_has_error(connection_.get()) == 0; }
 
-  // Learns the window's depth and makes the graphics context once the window exists; until then
-  // (or for good, when its pixel format is not 32-bit true colour) frames are skipped.
+  // Learns the window's pixel format and makes the graphics context once the window exists;
+  // until then (or for good, when its pixels are not 0x00RRGGBB words) frames are skipped.
   bool Ready() {
-    if (Gc != 0) return Usable();
-    if (Unsuitable || !Usable()) return false;
+    if (gc_ != 0) return Usable();
+    if (unsuitable_ || !Usable()) return false;
+    xcb_connection_t* c = connection_.get();
+    const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(c, window_);
+    const xcb_get_window_attributes_cookie_t attributesCookie =
+        xcb_get_window_attributes(c, window_);
     xcb_generic_error_t* rawError = nullptr;
-    const XcbReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(
-        Connection.get(), xcb_get_geometry(Connection.get(), Window), &rawError));
-    const XcbReply<xcb_generic_error_t> error(rawError);
-    if (!geometry) return false;
-    if (!HoldsRgb32(geometry->depth)) {
-      Unsuitable = true;
+    const XcbReply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c, geometryCookie, &rawError));
+    const XcbReply<xcb_generic_error_t> geometryError(rawError);
+    rawError = nullptr;
+    const XcbReply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, attributesCookie, &rawError));
+    const XcbReply<xcb_generic_error_t> attributesError(rawError);
+    if (!geometry || !attributes) return false;
+    if (!TakesRgb32Frames(PixelFormat(geometry->depth, attributes->visual),
+                          Q_BYTE_ORDER == Q_LITTLE_ENDIAN)) {
+      unsuitable_ = true;
       return false;
     }
-    Depth = geometry->depth;
-    Gc = xcb_generate_id(Connection.get());
-    xcb_create_gc(Connection.get(), Gc, Window, 0, nullptr);
+    depth_ = geometry->depth;
+    gc_ = xcb_generate_id(c);
+    xcb_create_gc(c, gc_, window_, 0, nullptr);
     return Usable();
   }
 
-  // Whether pixels of this depth are 32-bit words in this machine's byte order, as in the frame.
-  bool HoldsRgb32(std::uint8_t depth) const {
-    if (depth != 24 && depth != 32) return false;
-    const xcb_setup_t* setup = xcb_get_setup(Connection.get());
-    const std::uint8_t hostOrder =
-        Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? XCB_IMAGE_ORDER_LSB_FIRST : XCB_IMAGE_ORDER_MSB_FIRST;
-    if (setup->image_byte_order != hostOrder) return false;
-    xcb_format_iterator_t format = xcb_setup_pixmap_formats_iterator(setup);
-    for (; format.rem > 0; xcb_format_next(&format)) {
-      if (format.data->depth == depth)
-        return format.data->bits_per_pixel == 32 && format.data->scanline_pad == 32;
+  // The server's pixmap format for the depth and the colour masks of the window's visual, found
+  // in the screens' lists of visuals.
+  WindowPixelFormat PixelFormat(std::uint8_t depth, xcb_visualid_t visual) const {
+    const xcb_setup_t* setup = xcb_get_setup(connection_.get());
+    WindowPixelFormat format;
+    format.depth = depth;
+    format.lsbFirst = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+    for (auto pixmap = xcb_setup_pixmap_formats_iterator(setup); pixmap.rem > 0;
+         xcb_format_next(&pixmap)) {
+      if (pixmap.data->depth != depth) continue;
+      format.bitsPerPixel = pixmap.data->bits_per_pixel;
+      format.scanlinePad = pixmap.data->scanline_pad;
+      break;
     }
-    return false;
+    for (auto screen = xcb_setup_roots_iterator(setup); screen.rem > 0; xcb_screen_next(&screen)) {
+      for (auto depths = xcb_screen_allowed_depths_iterator(screen.data); depths.rem > 0;
+           xcb_depth_next(&depths)) {
+        if (depths.data->depth != depth) continue;
+        for (auto type = xcb_depth_visuals_iterator(depths.data); type.rem > 0;
+             xcb_visualtype_next(&type)) {
+          if (type.data->visual_id != visual) continue;
+          format.redMask = type.data->red_mask;
+          format.greenMask = type.data->green_mask;
+          format.blueMask = type.data->blue_mask;
+          return format;
+        }
+      }
+    }
+    return format;  // visual not listed: no masks, so no frames
   }
 
   // Errors of the unchecked drawing requests (a window gone meanwhile) arrive as events.
   void DiscardEvents() {
-    while (xcb_generic_event_t* event = xcb_poll_for_event(Connection.get())) std::free(event);
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_.get())) std::free(event);
   }
 
-  XcbConnection Connection;
-  xcb_window_t Window;
-  xcb_gcontext_t Gc = 0;
-  std::uint8_t Depth = 0;
-  bool Unsuitable = false;
+  XcbConnection connection_;
+  xcb_window_t window_;
+  xcb_gcontext_t gc_ = 0;
+  std::uint8_t depth_ = 0;
+  bool unsuitable_ = false;
 };
 
 void FillColumns(QImage& image, int left, int right, QRgb color) {
@@ -175,50 +198,50 @@ void FillColumns(QImage& image, int left, int right, QRgb color) {
   }
 }
 
-// The run routine. Returns with Stopped false when an error ended it: no repaint is asked then.
+// The run routine. Returns with `stopped` false when an error ended it: no repaint is asked then.
 SweepRunSummary Execute(const SweepFields& fields, const std::atomic<bool>& terminated) {
   SweepRunSummary summary;
-  const int width = std::max(fields.DrawRect.Right - fields.DrawRect.Left, 0);
-  const int height = std::max(fields.DrawRect.Bottom - fields.DrawRect.Top, 0);
+  const int width = std::max(fields.drawRect.right - fields.drawRect.left, 0);
+  const int height = std::max(fields.drawRect.bottom - fields.drawRect.top, 0);
   // An empty strip needs no image and shows nothing, but still runs until it is stopped.
-  QImage FrameImage;
+  QImage frameImage;
   if (width > 0 && height > 0) {
-    FrameImage = QImage(width, height, QImage::Format_RGB32);
-    if (FrameImage.isNull()) return summary;
+    frameImage = QImage(width, height, QImage::Format_RGB32);
+    if (frameImage.isNull()) return summary;
   }
   std::optional<PanelWindow> window;
-  if (fields.PanelHandle != 0) window.emplace(fields.DisplayName, fields.PanelHandle);
+  if (fields.panelHandle != 0) window.emplace(fields.displayName, fields.panelHandle);
 
-  const auto pause = std::chrono::milliseconds(std::max(fields.FrameDelay, 0));
-  SweepState sweep = StartSweep(FrameImage.width());
+  const auto pause = std::chrono::milliseconds(std::max(fields.frameDelay, 0));
+  SweepState sweep = StartSweep(frameImage.width());
   while (!terminated.load()) {
-    ++summary.Frames;
-    FrameImage.fill(fields.BackColor);
+    ++summary.frames;
+    frameImage.fill(fields.backColor);
     sweep = NextSweepFrame(sweep);
-    FillColumns(FrameImage, sweep.BarLeft, sweep.BarRight, fields.BarColor);
-    if (window && !FrameImage.isNull() &&
-        window->Put(FrameImage, fields.DrawRect.Left, fields.DrawRect.Top))
-      ++summary.FramesShown;
+    FillColumns(frameImage, sweep.barLeft, sweep.barRight, fields.barColor);
+    if (window && !frameImage.isNull() &&
+        window->Put(frameImage, fields.drawRect.left, fields.drawRect.top))
+      ++summary.framesShown;
     std::this_thread::sleep_for(pause);
   }
-  summary.Stopped = true;
-  FrameImage = QImage();
-  if (window) summary.RepaintRequested = window->RequestRepaint();
+  summary.stopped = true;
+  frameImage = QImage();
+  if (window) summary.repaintRequested = window->RequestRepaint();
   return summary;
 }
 
 void RunWorker(const SweepFields& fields, TAnimationThread::SharedState& state) {
   SweepRunSummary summary;
   try {
-    summary = Execute(fields, state.Terminated);
+    summary = Execute(fields, state.terminated);
   } catch (...) {
     // Nothing is shown to the user and the caller's work goes on; the run just ends.
-    summary.Stopped = false;
-    summary.RepaintRequested = false;
+    summary.stopped = false;
+    summary.repaintRequested = false;
   }
-  const std::lock_guard lock(state.Mutex);
-  state.Summary = summary;
-  state.FinishedChanged.notify_all();
+  const std::lock_guard lock(state.mutex);
+  state.summary = summary;
+  state.finishedChanged.notify_all();
 }
 
 }  // namespace
@@ -230,28 +253,28 @@ TAnimationThread::TAnimationThread(QWidget* panel, const QRect& drawRect, const 
   // winId() creates the native window when the panel has none yet; under other platforms than
   // xcb (offscreen) the id names no X window.
   const WId id = panel->winId();
-  if (QGuiApplication::platformName() == QLatin1String("xcb") && qGuiApp != nullptr) {
-    fields.PanelHandle = static_cast<xcb_window_t>(id);
-    fields.DisplayName = qEnvironmentVariable("DISPLAY").toStdString();
+  if (std::optional<std::string> display = QtDisplayName()) {
+    fields.panelHandle = static_cast<xcb_window_t>(id);
+    fields.displayName = std::move(*display);
     // A window created just now must reach the server before the worker asks about it.
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
       xcb_flush(x11->connection());
   }
-  fields.DrawRect = {drawRect.left(), drawRect.top(), drawRect.left() + drawRect.width(),
+  fields.drawRect = {drawRect.left(), drawRect.top(), drawRect.left() + drawRect.width(),
                      drawRect.top() + drawRect.height()};
-  fields.BackColor = backColor.rgb();
-  fields.BarColor = barColor.rgb();
-  fields.FrameDelay = frameDelayMs;
+  fields.backColor = backColor.rgb();
+  fields.barColor = barColor.rgb();
+  fields.frameDelay = frameDelayMs;
 
   auto state = std::make_shared<SharedState>();
   std::thread([fields = std::move(fields), state] { RunWorker(fields, *state); }).detach();
-  State = std::move(state);
+  state_ = std::move(state);
 }
 
 TAnimationThread& TAnimationThread::operator=(TAnimationThread&& other) noexcept {
   if (this != &other) {
     Terminate();
-    State = std::move(other.State);
+    state_ = std::move(other.state_);
   }
   return *this;
 }
@@ -261,13 +284,15 @@ TAnimationThread::~TAnimationThread() {
 }
 
 void TAnimationThread::Terminate() noexcept {
-  if (State) State->Terminated.store(true);
+  if (state_) state_->terminated.store(true);
 }
 
 std::optional<SweepRunSummary> TAnimationThread::WaitFinished(
     std::chrono::milliseconds limit) const {
-  if (!State) return std::nullopt;
-  std::unique_lock lock(State->Mutex);
-  State->FinishedChanged.wait_for(lock, limit, [this] { return State->Summary.has_value(); });
-  return State->Summary;
+  if (!state_) return std::nullopt;
+  std::unique_lock lock(state_->mutex);
+  state_->finishedChanged.wait_for(lock, limit, [this] { return state_->summary.has_value(); });
+  return state_->summary;
 }
+
+}  // namespace mirolet::insurance

@@ -7,22 +7,19 @@
 
 #include <chrono>
 #include <concepts>
-#include <cstdint>
 #include <memory>
 #include <optional>
 
 class QWidget;
 
-// The colour number of the practice product's platform: 0x00BBGGRR, blue in the highest byte
-// (15451300 is red 164, green 196, blue 235). The top byte is ignored.
-QColor ColorFromNumber(std::uint32_t number);
+namespace mirolet::insurance {
 
 // How a worker's run ended, for tests and diagnostics; the program itself never asks.
 struct SweepRunSummary {
-  int Frames = 0;        // passes of the drawing loop
-  int FramesShown = 0;   // frames put on the panel's window
-  bool Stopped = false;  // the loop ended because the stop request was seen (not by an error)
-  bool RepaintRequested = false;  // the panel's window was cleared with exposures at the end
+  int frames = 0;        // passes of the drawing loop
+  int framesShown = 0;   // frames put on the panel's window
+  bool stopped = false;  // the loop ended because the stop request was seen (not by an error)
+  bool repaintRequested = false;  // the panel's window was cleared with exposures at the end
 };
 
 // Created on the user-interface thread; starts drawing at once on a thread of its own, which frees
@@ -32,12 +29,13 @@ struct SweepRunSummary {
 //
 //   TAnimationThread sweep(Panel3, Panel3->rect().adjusted(1, 1, -1, -1),
 //                          Panel3->palette().color(QPalette::Window),
-//                          ColorFromNumber(15451300), 25);
+//                          grid::ColorFromNumber(15451300), 25);
 //   ... blocking work ...
 //   sweep.Terminate();
 //
 // The panel's native window is what gets drawn on (set Qt::WA_NativeWindow on it beforehand so
-// that it is mapped already); its id is taken here. Drawing happens only on Qt's xcb platform;
+// that it is mapped already); its id is taken here, and the worker connects to the display Qt is
+// on. Drawing happens only on Qt's xcb platform, on a window whose pixels are 0x00RRGGBB words;
 // elsewhere every frame is skipped. The stop request stays harmless when the run has already ended
 // through an error: the flag lives until both sides have let go of it.
 class TAnimationThread {
@@ -49,7 +47,7 @@ class TAnimationThread {
                                  const QColor& barColor, int frameDelayMs);
 
   // A raw number would silently become a QColor read as 0xRRGGBB, the wrong way round:
-  // convert colour numbers with ColorFromNumber.
+  // convert colour numbers with grid::ColorFromNumber.
   template <std::integral Back, std::integral Bar>
   TAnimationThread(QWidget*, const QRect&, Back, Bar, int) = delete;
   template <std::integral Back>
@@ -75,5 +73,7 @@ class TAnimationThread {
   struct SharedState;
 
  private:
-  std::shared_ptr<SharedState> State;
+  std::shared_ptr<SharedState> state_;
 };
+
+}  // namespace mirolet::insurance

@@ -1,4 +1,4 @@
-#include "main.h"
+#include "insurance/main.h"
 
 #include <QAction>
 #include <QApplication>
@@ -8,16 +8,16 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
-#include "animation_thread.h"
-#include "error.h"
-#include "fonts.h"
-#include "frame_fit.h"
-#include "grid_style.h"
-#include "guard.h"
-#include "login.h"
-#include "main_window_parts.h"
-#include "message_boxes.h"
-#include "payments_summary.h"
+#include "common/fonts.h"
+#include "common/frame_fit.h"
+#include "common/guard.h"
+#include "common/login.h"
+#include "common/main_window_parts.h"
+#include "common/message_boxes.h"
+#include "data/error.h"
+#include "grid/grid_style.h"
+#include "insurance/animation_thread.h"
+#include "insurance/payments_summary.h"
 
 namespace mirolet::insurance {
 
@@ -173,7 +173,8 @@ void TfrmMain::IBDatabase1AfterDisconnect() {
 
 void TfrmMain::RetrieveData() {
   TAnimationThread sweep(Panel3, Panel3->rect().adjusted(1, 1, -1, -1),
-                         Panel3->palette().color(QPalette::Button), ColorFromNumber(15451300), 25);
+                         Panel3->palette().color(QPalette::Button), grid::ColorFromNumber(15451300),
+                         25);
   ProcessPendingMessages();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {

@@ -1,4 +1,4 @@
-#include "payments_summary.h"
+#include "insurance/payments_summary.h"
 
 namespace mirolet::insurance {
 

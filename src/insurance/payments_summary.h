@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "query.h"
+#include "data/query.h"
 
 namespace mirolet::insurance {
 

@@ -1,10 +1,10 @@
-#include "program.h"
+#include "insurance/program.h"
 
 #include <QApplication>
 
-#include "login.h"
-#include "main.h"
-#include "startup.h"
+#include "common/login.h"
+#include "common/startup.h"
+#include "insurance/main.h"
 
 namespace mirolet::insurance {
 

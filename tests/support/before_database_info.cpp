@@ -1,4 +1,4 @@
-#include "before_database_info.h"
+#include "support/before_database_info.h"
 
 #include <stdexcept>
 #include <utility>
@@ -7,7 +7,7 @@ namespace mirolet::testing {
 namespace {
 
 // The library's entry points are plain function pointers: what the stand-in needs lives here.
-decltype(data::ClientLibrary::database_info) realDatabaseInfo = nullptr;
+decltype(data::ClientApi::database_info) realDatabaseInfo = nullptr;
 std::function<void()> pending;
 bool fired = false;
 bool installed = false;
@@ -26,17 +26,17 @@ ISC_STATUS DatabaseInfoAfterAction(ISC_STATUS* status, isc_db_handle* handle, sh
 
 BeforeNextDatabaseInfo::BeforeNextDatabaseInfo(data::ClientLibrary& library,
                                                std::function<void()> action)
-    : library_(library), original_(library.database_info) {
+    : library_(library), original_(library.Api().database_info) {
   if (installed) throw std::logic_error("BeforeNextDatabaseInfo: one at a time");
   installed = true;
   realDatabaseInfo = original_;
   pending = std::move(action);
   fired = false;
-  library_.database_info = &DatabaseInfoAfterAction;
+  library_.Api().database_info = &DatabaseInfoAfterAction;
 }
 
 BeforeNextDatabaseInfo::~BeforeNextDatabaseInfo() {
-  library_.database_info = original_;
+  library_.Api().database_info = original_;
   pending = nullptr;
   installed = false;
 }

@@ -11,7 +11,8 @@
 
 #include <functional>
 
-#include "client_library.h"
+#include "data/client_library.h"
+#include "data/detail/client_api.h"
 
 namespace mirolet::testing {
 
@@ -28,7 +29,7 @@ class BeforeNextDatabaseInfo {
 
  private:
   data::ClientLibrary& library_;
-  decltype(data::ClientLibrary::database_info) original_;
+  decltype(data::ClientApi::database_info) original_;
 };
 
 }  // namespace mirolet::testing

@@ -1,4 +1,4 @@
-#include "box_catcher.h"
+#include "support/box_catcher.h"
 
 #include <QMessageBox>
 #include <QTest>

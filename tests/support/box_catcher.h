@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "ui_test_support.h"
+#include "support/ui_test_support.h"
 
 namespace mirolet::test {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "error.h"
+#include "data/error.h"
 
 namespace mirolet::testing {
 

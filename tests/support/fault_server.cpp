@@ -1,4 +1,4 @@
-#include "fault_server.h"
+#include "support/fault_server.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -21,10 +21,10 @@
 #include <thread>
 #include <vector>
 
-#include "error.h"
-#include "query.h"
-#include "test_database.h"
-#include "transaction.h"
+#include "data/error.h"
+#include "data/query.h"
+#include "data/transaction.h"
+#include "support/test_database.h"
 
 namespace mirolet::testing {
 namespace {

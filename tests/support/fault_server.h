@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "database.h"
+#include "data/database.h"
 
 namespace mirolet::testing {
 

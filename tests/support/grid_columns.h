@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "data_grid.h"
-#include "filter_header.h"
+#include "grid/data_grid.h"
+#include "grid/filter_header.h"
 
 namespace mirolet::test {
 

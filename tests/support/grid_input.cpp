@@ -1,4 +1,4 @@
-#include "grid_input.h"
+#include "support/grid_input.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -9,7 +9,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "data_grid.h"
+#include "grid/data_grid.h"
 
 namespace mirolet::test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "navigator_bar.h"
+#include "grid/navigator_bar.h"
 
 class QDateEdit;
 class QLineEdit;

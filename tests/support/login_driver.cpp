@@ -1,11 +1,11 @@
-#include "login_driver.h"
+#include "support/login_driver.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "login.h"
-#include "ui_test_support.h"
+#include "common/login.h"
+#include "support/ui_test_support.h"
 
 namespace mirolet::test {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "database.h"
-#include "query.h"
-#include "transaction.h"
+#include "data/database.h"
+#include "data/query.h"
+#include "data/transaction.h"
 
 namespace mirolet::testing {
 

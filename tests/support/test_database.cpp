@@ -1,4 +1,4 @@
-#include "test_database.h"
+#include "support/test_database.h"
 
 #include <unistd.h>
 
@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "error.h"
-#include "query.h"
-#include "transaction.h"
+#include "data/error.h"
+#include "data/query.h"
+#include "data/transaction.h"
 
 namespace mirolet::testing {
 

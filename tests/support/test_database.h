@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "database.h"
+#include "data/database.h"
 
 namespace mirolet::testing {
 

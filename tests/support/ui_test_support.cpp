@@ -1,4 +1,4 @@
-#include "ui_test_support.h"
+#include "support/ui_test_support.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "statement.h"
-#include "value.h"
+#include "data/detail/statement.h"
+#include "data/value.h"
 
 namespace mirolet::data {
 class Database;

@@ -1,9 +1,8 @@
 #include "forced_writes.h"
 
-#include <ibase.h>
-
-#include "client_library.h"
-#include "error.h"
+#include "data/client_library.h"
+#include "data/detail/client_api.h"
+#include "data/error.h"
 
 namespace mirolet::practice {
 
@@ -24,10 +23,10 @@ void SetForcedWrites(const std::string& target, const std::string& user,
   const auto library = data::ClientLibrary::Shared();
   ISC_STATUS_ARRAY status{};
   isc_db_handle handle = 0;
-  library->attach_database(status, static_cast<short>(target.size()), target.c_str(), &handle,
-                           static_cast<short>(dpb.size()), dpb.data());
+  library->Api().attach_database(status, static_cast<short>(target.size()), target.c_str(), &handle,
+                                 static_cast<short>(dpb.size()), dpb.data());
   library->Check(status);
-  library->detach_database(status, &handle);
+  library->Api().detach_database(status, &handle);
   library->Check(status);
 }
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "data/transaction.h"
 #include "practice_inserts.h"
 #include "random.h"
 #include "sample_text.h"
 #include "schema.h"
-#include "transaction.h"
 
 namespace mirolet::practice {
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <optional>
 
-#include "database.h"
-#include "value.h"
+#include "data/database.h"
+#include "data/value.h"
 
 namespace mirolet::practice {
 

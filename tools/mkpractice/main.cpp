@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "command_line.h"
-#include "database.h"
-#include "error.h"
+#include "data/database.h"
+#include "data/error.h"
 #include "forced_writes.h"
 #include "generator.h"
 #include "schema.h"

@@ -1,7 +1,7 @@
 #include "schema.h"
 
-#include "statement.h"
-#include "transaction.h"
+#include "data/detail/statement.h"
+#include "data/transaction.h"
 
 namespace mirolet::practice {
 

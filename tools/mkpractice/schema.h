@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "database.h"
+#include "data/database.h"
 
 namespace mirolet::practice {
 

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "database.h"
-#include "error_text.h"
-#include "query.h"
-#include "stored_text.h"
-#include "test_database.h"
-#include "transaction.h"
+#include "data/database.h"
+#include "data/query.h"
+#include "data/transaction.h"
+#include "support/error_text.h"
+#include "support/stored_text.h"
+#include "support/test_database.h"
 
 using namespace mirolet::data;
 using mirolet::testing::ErrorText;

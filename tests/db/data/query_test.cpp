@@ -1,13 +1,14 @@
 // Queries against the real server: fields and their checks, values, parameters, locate.
 #include <gtest/gtest.h>
+#include <ibase.h>
 
-#include "data_error.h"
-#include "database.h"
-#include "error.h"
-#include "error_text.h"
-#include "query.h"
-#include "test_database.h"
-#include "transaction.h"
+#include "data/database.h"
+#include "data/error.h"
+#include "data/query.h"
+#include "data/transaction.h"
+#include "support/data_error.h"
+#include "support/error_text.h"
+#include "support/test_database.h"
 
 using namespace mirolet::data;
 using mirolet::testing::DataErrorOf;

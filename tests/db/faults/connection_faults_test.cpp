@@ -2,6 +2,7 @@
 // client library's text, the lost connection is let go of so that the next login can attach
 // afresh, and nothing is ever half-written.
 #include <gtest/gtest.h>
+#include <ibase.h>
 
 #include <functional>
 #include <memory>
@@ -9,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "before_database_info.h"
-#include "client_library.h"
-#include "data_error.h"
-#include "database.h"
-#include "error.h"
-#include "fault_server.h"
-#include "query.h"
-#include "stored_text.h"
-#include "transaction.h"
+#include "data/client_library.h"
+#include "data/database.h"
+#include "data/error.h"
+#include "data/query.h"
+#include "data/transaction.h"
+#include "support/before_database_info.h"
+#include "support/data_error.h"
+#include "support/fault_server.h"
+#include "support/stored_text.h"
 
 using namespace mirolet::data;
 using mirolet::testing::BeforeNextDatabaseInfo;

@@ -10,10 +10,10 @@
 
 #include "generator.h"
 #include "practice_rows.h"
-#include "practice_statements.h"
 #include "sample_text.h"
 #include "schema.h"
-#include "test_database.h"
+#include "support/practice_statements.h"
+#include "support/test_database.h"
 
 namespace mirolet::practice {
 namespace {

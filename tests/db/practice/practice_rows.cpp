@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "query.h"
-#include "transaction.h"
+#include "data/query.h"
+#include "data/transaction.h"
 
 namespace mirolet::testing {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "database.h"
-#include "value.h"
+#include "data/database.h"
+#include "data/value.h"
 
 namespace mirolet::testing {
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "error.h"
+#include "data/detail/statement.h"
+#include "data/error.h"
+#include "data/query.h"
+#include "data/transaction.h"
 #include "practice_rows.h"
-#include "practice_statements.h"
-#include "query.h"
 #include "schema.h"
-#include "statement.h"
-#include "test_database.h"
-#include "transaction.h"
+#include "support/practice_statements.h"
+#include "support/test_database.h"
 
 namespace mirolet::practice {
 namespace {

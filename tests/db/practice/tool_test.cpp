@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "database.h"
-#include "error.h"
-#include "test_database.h"
+#include "data/database.h"
+#include "data/error.h"
+#include "support/test_database.h"
 
 namespace mirolet::practice {
 namespace {

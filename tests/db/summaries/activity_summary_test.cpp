@@ -3,12 +3,12 @@
 
 #include <map>
 
-#include "activity_summary.h"
-#include "database.h"
-#include "practice_statements.h"
+#include "data/database.h"
+#include "data/transaction.h"
+#include "diarystats/activity_summary.h"
 #include "schema.h"
-#include "test_database.h"
-#include "transaction.h"
+#include "support/practice_statements.h"
+#include "support/test_database.h"
 
 using namespace mirolet;
 using data::Query;

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <map>
 
-#include "database.h"
-#include "payments_summary.h"
+#include "data/database.h"
+#include "data/transaction.h"
+#include "insurance/payments_summary.h"
 #include "schema.h"
-#include "test_database.h"
-#include "transaction.h"
+#include "support/test_database.h"
 
 using namespace mirolet;
 using data::Query;

@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "box_catcher.h"
-#include "cp1252.h"
-#include "diarydetails.h"
+#include "data/query.h"
+#include "data/transaction.h"
+#include "diarystats/diarydetails.h"
 #include "fault_practice.h"
-#include "grid_input.h"
-#include "grid_style.h"
-#include "query.h"
-#include "transaction.h"
+#include "grid/cp1252.h"
+#include "grid/grid_style.h"
+#include "support/box_catcher.h"
+#include "support/grid_input.h"
 
 using namespace mirolet;
 using diarystats::TfrmDiaryDetails;

@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "activity_summary.h"
-#include "box_catcher.h"
-#include "database.h"
-#include "fault_server.h"
-#include "login_driver.h"
-#include "main.h"
-#include "query.h"
+#include "data/database.h"
+#include "data/query.h"
+#include "data/transaction.h"
+#include "diarystats/activity_summary.h"
+#include "diarystats/main.h"
 #include "schema.h"
-#include "test_database.h"
-#include "transaction.h"
-#include "ui_test_support.h"
+#include "support/box_catcher.h"
+#include "support/fault_server.h"
+#include "support/login_driver.h"
+#include "support/test_database.h"
+#include "support/ui_test_support.h"
 
 using namespace mirolet;
 using diarystats::TfrmMain;

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "fonts.h"
+#include "common/fonts.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

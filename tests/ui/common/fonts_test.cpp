@@ -1,6 +1,6 @@
 // The faces the windows' fonts resolve to on this machine, and without Liberation Sans.
-#include "fonts.h"
-#include "qt_printers.h"
+#include "common/fonts.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 

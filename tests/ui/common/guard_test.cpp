@@ -1,8 +1,8 @@
 // The guard every window handler runs through: an error ends the handler and is shown, and the
 // program goes on.
-#include "guard.h"
-#include "qt_printers.h"
-#include "ui_test_support.h"
+#include "common/guard.h"
+#include "support/qt_printers.h"
+#include "support/ui_test_support.h"
 
 #include <gtest/gtest.h>
 

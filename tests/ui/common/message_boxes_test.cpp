@@ -1,9 +1,9 @@
 // The information, confirmation and error boxes as the user sees and answers them.
-#include "message_boxes.h"
-#include "error_display.h"
-#include "fonts.h"
-#include "qt_printers.h"
-#include "ui_test_support.h"
+#include "common/message_boxes.h"
+#include "common/error_display.h"
+#include "common/fonts.h"
+#include "support/qt_printers.h"
+#include "support/ui_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -8,13 +8,13 @@
 #include <QTest>
 
 #include "diary_fixture.h"
-#include "diarydetails.h"
-#include "footer_bar.h"
-#include "grid_columns.h"
-#include "grid_style.h"
-#include "login_driver.h"
-#include "main.h"
-#include "ui_test_support.h"
+#include "diarystats/diarydetails.h"
+#include "diarystats/main.h"
+#include "grid/footer_bar.h"
+#include "grid/grid_style.h"
+#include "support/grid_columns.h"
+#include "support/login_driver.h"
+#include "support/ui_test_support.h"
 
 using namespace mirolet;
 using test::ExpectedColumn;

@@ -10,11 +10,11 @@
 #include <QTest>
 
 #include "diary_fixture.h"
-#include "diarydetails.h"
-#include "grid_input.h"
-#include "grid_style.h"
-#include "navigator_bar.h"
-#include "ui_test_support.h"
+#include "diarystats/diarydetails.h"
+#include "grid/grid_style.h"
+#include "grid/navigator_bar.h"
+#include "support/grid_input.h"
+#include "support/ui_test_support.h"
 
 using namespace mirolet;
 using diarystats::TfrmDiaryDetails;

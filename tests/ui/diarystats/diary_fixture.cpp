@@ -1,8 +1,8 @@
 #include "diary_fixture.h"
 
-#include "query.h"
+#include "data/query.h"
+#include "data/transaction.h"
 #include "schema.h"
-#include "transaction.h"
 
 namespace mirolet::test {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "test_database.h"
+#include "support/test_database.h"
 
 namespace mirolet::test {
 

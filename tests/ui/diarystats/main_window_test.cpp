@@ -12,12 +12,12 @@
 #include <QWindow>
 
 #include "diary_fixture.h"
-#include "diarydetails.h"
-#include "filter_header.h"
-#include "login_driver.h"
-#include "main.h"
-#include "qt_printers.h"
-#include "ui_test_support.h"
+#include "diarystats/diarydetails.h"
+#include "diarystats/main.h"
+#include "grid/filter_header.h"
+#include "support/login_driver.h"
+#include "support/qt_printers.h"
+#include "support/ui_test_support.h"
 
 using namespace mirolet;
 using diarystats::TfrmMain;

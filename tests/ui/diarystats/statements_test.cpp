@@ -9,13 +9,13 @@
 #include <QTest>
 
 #include "diary_fixture.h"
-#include "diarydetails.h"
-#include "grid_style.h"
-#include "login_driver.h"
-#include "main.h"
-#include "navigator_bar.h"
-#include "practice_statements.h"
-#include "ui_test_support.h"
+#include "diarystats/diarydetails.h"
+#include "diarystats/main.h"
+#include "grid/grid_style.h"
+#include "grid/navigator_bar.h"
+#include "support/login_driver.h"
+#include "support/practice_statements.h"
+#include "support/ui_test_support.h"
 
 using namespace mirolet;
 using diarystats::TfrmDiaryDetails;

@@ -14,15 +14,15 @@
 
 #include <functional>
 
-#include "before_database_info.h"
-#include "client_library.h"
-#include "diarydetails.h"
+#include "data/client_library.h"
+#include "data/query.h"
+#include "diarystats/diarydetails.h"
+#include "diarystats/main.h"
 #include "fault_practice.h"
-#include "grid_input.h"
-#include "grid_style.h"
-#include "main.h"
-#include "query.h"
-#include "ui_test_support.h"
+#include "grid/grid_style.h"
+#include "support/before_database_info.h"
+#include "support/grid_input.h"
+#include "support/ui_test_support.h"
 
 using namespace mirolet;
 using diarystats::TfrmDiaryDetails;

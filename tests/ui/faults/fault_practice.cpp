@@ -1,9 +1,9 @@
 #include "fault_practice.h"
 
-#include "database.h"
-#include "query.h"
+#include "data/database.h"
+#include "data/query.h"
+#include "data/transaction.h"
 #include "schema.h"
-#include "transaction.h"
 
 namespace mirolet::test {
 

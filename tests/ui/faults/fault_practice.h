@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "fault_server.h"
-#include "login_driver.h"
+#include "support/fault_server.h"
+#include "support/login_driver.h"
 
 namespace mirolet::test {
 

@@ -19,13 +19,13 @@
 #include <sstream>
 #include <string>
 
-#include "diarydetails.h"
+#include "common/login.h"
+#include "data/query.h"
+#include "data/transaction.h"
+#include "diarystats/diarydetails.h"
+#include "diarystats/main.h"
 #include "fault_practice.h"
-#include "login.h"
-#include "main.h"
-#include "query.h"
-#include "transaction.h"
-#include "ui_test_support.h"
+#include "support/ui_test_support.h"
 
 using namespace mirolet;
 using diarystats::TfrmDiaryDetails;

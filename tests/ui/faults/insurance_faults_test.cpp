@@ -18,13 +18,13 @@
 #include <set>
 #include <thread>
 
+#include "data/query.h"
+#include "data/transaction.h"
 #include "fault_practice.h"
-#include "grid_input.h"
-#include "main.h"
+#include "insurance/main.h"
 #include "panel_pixels.h"
-#include "query.h"
-#include "transaction.h"
-#include "ui_test_support.h"
+#include "support/grid_input.h"
+#include "support/ui_test_support.h"
 
 using namespace mirolet;
 using insurance::TfrmMain;

@@ -9,11 +9,11 @@
 #include <functional>
 #include <memory>
 
-#include "database.h"
-#include "diarydetails.h"
-#include "grid_style.h"
-#include "login.h"
-#include "ui_test_support.h"
+#include "common/login.h"
+#include "data/database.h"
+#include "diarystats/diarydetails.h"
+#include "grid/grid_style.h"
+#include "support/ui_test_support.h"
 #include "x_frames.h"
 
 // Both programs' main windows, each of its own folder.

@@ -10,7 +10,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "cp1252.h"
+#include "grid/cp1252.h"
 #include "grid_fixtures.h"
 
 using namespace mirolet::grid;

@@ -4,8 +4,8 @@
 #include <QDeadlineTimer>
 #include <QTableView>
 
-#include "error.h"
-#include "field.h"
+#include "data/error.h"
+#include "data/field.h"
 
 using namespace mirolet;
 using namespace mirolet::grid;

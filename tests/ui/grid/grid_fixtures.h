@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "data_grid.h"
-#include "database.h"
-#include "query.h"
-#include "test_database.h"
-#include "transaction.h"
+#include "data/database.h"
+#include "data/query.h"
+#include "data/transaction.h"
+#include "grid/data_grid.h"
+#include "support/test_database.h"
 
 namespace grid_test {
 

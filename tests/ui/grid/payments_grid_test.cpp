@@ -15,10 +15,10 @@
 #include <QToolButton>
 #include <QToolTip>
 
-#include "filter_bar.h"
-#include "filter_header.h"
-#include "filter_popup.h"
-#include "footer_bar.h"
+#include "grid/filter_bar.h"
+#include "grid/filter_header.h"
+#include "grid/filter_popup.h"
+#include "grid/footer_bar.h"
 #include "grid_fixtures.h"
 
 using namespace mirolet::grid;

@@ -10,13 +10,13 @@
 
 #include <memory>
 
-#include "data_grid.h"
-#include "database.h"
-#include "filter_header.h"
-#include "qt_printers.h"
-#include "query.h"
-#include "test_database.h"
-#include "transaction.h"
+#include "data/database.h"
+#include "data/query.h"
+#include "data/transaction.h"
+#include "grid/data_grid.h"
+#include "grid/filter_header.h"
+#include "support/qt_printers.h"
+#include "support/test_database.h"
 
 using namespace mirolet;
 using namespace mirolet::grid;

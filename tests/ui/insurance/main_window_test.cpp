@@ -15,13 +15,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "login_driver.h"
-#include "main.h"
-#include "program.h"
+#include "common/startup.h"
+#include "insurance/main.h"
+#include "insurance/program.h"
 #include "schema.h"
-#include "startup.h"
-#include "test_database.h"
-#include "ui_test_support.h"
+#include "support/login_driver.h"
+#include "support/test_database.h"
+#include "support/ui_test_support.h"
 
 using namespace mirolet;
 using insurance::TfrmMain;

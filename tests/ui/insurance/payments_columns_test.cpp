@@ -6,13 +6,13 @@
 #include <QTableView>
 #include <QTest>
 
-#include "footer_bar.h"
-#include "grid_columns.h"
-#include "login_driver.h"
-#include "main.h"
+#include "grid/footer_bar.h"
+#include "insurance/main.h"
 #include "schema.h"
-#include "test_database.h"
-#include "ui_test_support.h"
+#include "support/grid_columns.h"
+#include "support/login_driver.h"
+#include "support/test_database.h"
+#include "support/ui_test_support.h"
 
 using namespace mirolet;
 using insurance::TfrmMain;

@@ -1,12 +1,12 @@
 #pragma once
 // A login dialog on a settings folder of the test's own, and ways to look at what it stored.
 
-#include "file_settings_store.h"
-#include "login.h"
-#include "login_handover.h"
-#include "login_rules.h"
-#include "qt_printers.h"
-#include "ui_test_support.h"
+#include "common/file_settings_store.h"
+#include "common/login.h"
+#include "common/login_handover.h"
+#include "common/login_rules.h"
+#include "support/qt_printers.h"
+#include "support/ui_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@
 
 #include <string>
 
-#include "message_box.h"
-#include "ui_test_support.h"
+#include "common/message_box.h"
+#include "support/ui_test_support.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "ui_test_support.h"
+#include "support/ui_test_support.h"
 
 namespace mirolet::test {
 namespace {

@@ -1,5 +1,5 @@
 // Without an X window (Qt's offscreen platform) the worker skips every frame and fails nothing.
-#include "animation_thread.h"
+#include "insurance/animation_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <chrono>
 #include <optional>
 
+using namespace mirolet::insurance;
 using namespace std::chrono_literals;
 
 namespace {
@@ -23,15 +24,15 @@ TEST(SweepOffscreen, EveryFrameIsSkippedAndNothingFails) {
   panel.show();
 
   TAnimationThread sweep(&panel, panel.rect().adjusted(1, 1, -1, -1),
-                         panel.palette().color(QPalette::Window), ColorFromNumber(15451300), 5);
+                         panel.palette().color(QPalette::Window), QColor(qRgb(164, 196, 235)), 5);
   // Only a worker that ended by itself could finish here.
   EXPECT_FALSE(sweep.WaitFinished(200ms).has_value());
   sweep.Terminate();
   const std::optional<SweepRunSummary> summary = sweep.WaitFinished(20s);
   ASSERT_TRUE(summary.has_value());
-  EXPECT_TRUE(summary->Stopped);
-  EXPECT_EQ(summary->FramesShown, 0);
-  EXPECT_FALSE(summary->RepaintRequested);
+  EXPECT_TRUE(summary->stopped);
+  EXPECT_EQ(summary->framesShown, 0);
+  EXPECT_FALSE(summary->repaintRequested);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The sweep drawn on a real native panel window while the test's user-interface thread is
 // blocked, as it is during a long query open.
-#include "animation_thread.h"
+#include "insurance/animation_thread.h"
 #include "window_pixels.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include <optional>
 #include <thread>
 
+using namespace mirolet::insurance;
 using namespace std::chrono_literals;
 
 namespace {
@@ -112,7 +113,7 @@ class SweepWindowTest : public testing::Test {
 
 TEST_F(SweepWindowTest, BarMovesWhileTheUserInterfaceThreadIsBlocked) {
   TAnimationThread sweep(Panel, Panel->rect().adjusted(1, 1, -1, -1),
-                         Panel->palette().color(QPalette::Window), ColorFromNumber(15451300), 25);
+                         Panel->palette().color(QPalette::Window), QColor(kBarColor), 25);
   QCoreApplication::processEvents();
 
   std::optional<ColumnSpan> first;
@@ -125,10 +126,10 @@ TEST_F(SweepWindowTest, BarMovesWhileTheUserInterfaceThreadIsBlocked) {
   })) << "the bar did not move";
 
   const SweepRunSummary summary = StopAndRepaint(sweep);
-  EXPECT_TRUE(summary.Stopped);
-  EXPECT_TRUE(summary.RepaintRequested);
-  EXPECT_GE(summary.FramesShown, 2);
-  EXPECT_EQ(summary.FramesShown, summary.Frames);
+  EXPECT_TRUE(summary.stopped);
+  EXPECT_TRUE(summary.repaintRequested);
+  EXPECT_GE(summary.framesShown, 2);
+  EXPECT_EQ(summary.framesShown, summary.frames);
 }
 
 TEST_F(SweepWindowTest, FramesCoverExactlyTheRectangle) {
@@ -136,8 +137,8 @@ TEST_F(SweepWindowTest, FramesCoverExactlyTheRectangle) {
   // A frame with a bar, whose background is the frame's colour and whose border is the panel's.
   ASSERT_TRUE(BlockedUntil([&] { return BarInStrip(kFrameBackColor).has_value(); }));
   const SweepRunSummary summary = StopAndRepaint(sweep);
-  EXPECT_TRUE(summary.Stopped);
-  EXPECT_TRUE(summary.RepaintRequested);
+  EXPECT_TRUE(summary.stopped);
+  EXPECT_TRUE(summary.repaintRequested);
 }
 
 TEST_F(SweepWindowTest, StopRequestDuringThePauseEndsAfterItAndRepaints) {
@@ -148,15 +149,15 @@ TEST_F(SweepWindowTest, StopRequestDuringThePauseEndsAfterItAndRepaints) {
     return !image.isNull() && AreaIs(image, kStrip, kFrameBackColor);
   }));
   const SweepRunSummary summary = StopAndRepaint(sweep);
-  EXPECT_TRUE(summary.Stopped);
-  EXPECT_TRUE(summary.RepaintRequested);
-  EXPECT_GE(summary.Frames, 1);
+  EXPECT_TRUE(summary.stopped);
+  EXPECT_TRUE(summary.repaintRequested);
+  EXPECT_GE(summary.frames, 1);
 }
 
 TEST_F(SweepWindowTest, StopRequestBeforeTheFirstFrameIsHarmless) {
   TAnimationThread sweep(Panel, kStrip, QColor(kFrameBackColor), QColor(kBarColor), 25);
   const SweepRunSummary summary = StopAndRepaint(sweep);
-  EXPECT_TRUE(summary.Stopped);
+  EXPECT_TRUE(summary.stopped);
   sweep.Terminate();  // a second request changes nothing
 }
 
@@ -166,9 +167,9 @@ TEST_F(SweepWindowTest, ImageThatCannotBeMadeEndsTheRunWithoutRepaint) {
                          QColor(kBarColor), 25);
   const std::optional<SweepRunSummary> summary = sweep.WaitFinished(kGiveUp);
   ASSERT_TRUE(summary.has_value());
-  EXPECT_FALSE(summary->Stopped);
-  EXPECT_FALSE(summary->RepaintRequested);
-  EXPECT_EQ(summary->Frames, 0);
+  EXPECT_FALSE(summary->stopped);
+  EXPECT_FALSE(summary->repaintRequested);
+  EXPECT_EQ(summary->frames, 0);
   // The caller's stop request comes later, after the worker's thread has gone.
   sweep.Terminate();
   EXPECT_TRUE(PanelIsPlain());
@@ -179,9 +180,26 @@ TEST_F(SweepWindowTest, EmptyRectangleDrawsNothingButRunsUntilStopped) {
   // Only a worker that ended by itself could finish here.
   EXPECT_FALSE(sweep.WaitFinished(200ms).has_value());
   const SweepRunSummary summary = StopAndRepaint(sweep);
-  EXPECT_TRUE(summary.Stopped);
-  EXPECT_EQ(summary.FramesShown, 0);
-  EXPECT_TRUE(summary.RepaintRequested);
+  EXPECT_TRUE(summary.stopped);
+  EXPECT_EQ(summary.framesShown, 0);
+  EXPECT_TRUE(summary.repaintRequested);
+}
+
+// The worker draws on the display Qt is on, whatever DISPLAY says by the time the sweep starts.
+TEST_F(SweepWindowTest, WorkerUsesTheDisplayQtIsOnNotTheEnvironment) {
+  // Put back only once the worker has ended, so that no thread reads the environment meanwhile.
+  struct DisplayRestorer {
+    QByteArray saved = qgetenv("DISPLAY");
+    ~DisplayRestorer() { qputenv("DISPLAY", saved); }
+  } restorer;
+  qputenv("DISPLAY", ":9876");  // no server there
+  TAnimationThread sweep(Panel, kStrip, QColor(PanelColor), QColor(kBarColor), 5);
+  EXPECT_TRUE(BlockedUntil([&] { return BarInStrip(PanelColor).has_value(); }))
+      << "no bar seen in the strip";
+  const SweepRunSummary summary = StopAndRepaint(sweep);
+  EXPECT_TRUE(summary.stopped);
+  EXPECT_GE(summary.framesShown, 1);
+  EXPECT_TRUE(summary.repaintRequested);
 }
 
 TEST_F(SweepWindowTest, EachLoadGetsAFreshWorker) {
@@ -190,7 +208,7 @@ TEST_F(SweepWindowTest, EachLoadGetsAFreshWorker) {
     TAnimationThread sweep(Panel, kStrip, QColor(PanelColor), QColor(kBarColor), 5);
     ASSERT_TRUE(BlockedUntil([&] { return BarInStrip(PanelColor).has_value(); }));
     const SweepRunSummary summary = StopAndRepaint(sweep);
-    EXPECT_TRUE(summary.Stopped);
+    EXPECT_TRUE(summary.stopped);
   }
 }
 

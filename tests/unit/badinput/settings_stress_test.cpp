@@ -18,9 +18,9 @@
 #include <functional>
 #include <string>
 
-#include "file_settings_store.h"
-#include "login_rules.h"
-#include "settings_store.h"
+#include "common/file_settings_store.h"
+#include "common/login_rules.h"
+#include "common/settings_store.h"
 
 namespace mirolet::common {
 namespace {

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
+#include <ibase.h>
 
-#include "client_library.h"
-#include "error.h"
+#include "data/client_library.h"
+#include "data/error.h"
 
 using namespace mirolet::data;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "field.h"
+#include "data/field.h"
 
 using namespace mirolet::data;
 

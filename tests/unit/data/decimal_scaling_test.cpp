@@ -7,7 +7,7 @@
 #include <limits>
 #include <optional>
 
-#include "value.h"
+#include "data/value.h"
 
 using mirolet::data::Decimal;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "parameter_list.h"
-#include "query.h"
+#include "data/parameter_list.h"
+#include "data/query.h"
 
 using namespace mirolet::data;
 

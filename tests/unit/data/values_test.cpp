@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "error.h"
-#include "field.h"
-#include "value.h"
+#include "data/error.h"
+#include "data/field.h"
+#include "data/value.h"
 
 using namespace mirolet::data;
 

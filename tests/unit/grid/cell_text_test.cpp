@@ -3,7 +3,7 @@
 
 #include <QLocale>
 
-#include "cell_text.h"
+#include "grid/cell_text.h"
 
 using namespace mirolet::grid;
 using mirolet::data::Date;

@@ -1,7 +1,7 @@
 // Copied rows as tab-separated text.
 #include <gtest/gtest.h>
 
-#include "clipboard_text.h"
+#include "grid/clipboard_text.h"
 
 using namespace mirolet::grid;
 

@@ -1,7 +1,7 @@
 // The Windows-1252 codec: every byte has a character and comes back unchanged.
 #include <gtest/gtest.h>
 
-#include "cp1252.h"
+#include "grid/cp1252.h"
 
 using namespace mirolet::grid;
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "footer_format.h"
+#include "grid/footer_format.h"
 
 using namespace mirolet::grid;
 using mirolet::data::Decimal;

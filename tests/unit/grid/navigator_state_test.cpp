@@ -1,7 +1,7 @@
 // Which navigator buttons can be used in which state.
 #include <gtest/gtest.h>
 
-#include "navigator_bar.h"
+#include "grid/navigator_bar.h"
 
 using namespace mirolet::grid;
 using B = NavigatorButton;

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "summary.h"
+#include "grid/summary.h"
 
 using namespace mirolet::grid;
 using mirolet::data::Date;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "value_order.h"
+#include "grid/value_order.h"
 
 using namespace mirolet::grid;
 using mirolet::data::Date;

@@ -2,7 +2,7 @@
 // A settings store in memory that records every call, for testing the login rules. Values
 // named in badTypes read as data of the wrong type; writes named in failingWrites fail.
 
-#include "settings_store.h"
+#include "common/settings_store.h"
 
 #include <QMap>
 #include <QSet>

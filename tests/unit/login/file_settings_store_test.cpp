@@ -1,8 +1,8 @@
 // The settings key as a file: where it lives, how it is created, what reads as empty, what
 // is an error, and that writers sharing the key, or dying mid-write, do not corrupt it.
-#include "file_settings_store.h"
-#include "login_rules.h"
-#include "qt_printers.h"
+#include "common/file_settings_store.h"
+#include "common/login_rules.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 

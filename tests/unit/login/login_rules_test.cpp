@@ -1,8 +1,8 @@
 // The login rules without any window: the local-server test, the connection target, what the
 // settings key fills in at creation and what OK writes back.
-#include "login_rules.h"
+#include "common/login_rules.h"
 #include "fake_settings_store.h"
-#include "qt_printers.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 

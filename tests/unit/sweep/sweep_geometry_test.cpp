@@ -1,8 +1,10 @@
-#include "sweep_geometry.h"
+#include "insurance/sweep_geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+using namespace mirolet::insurance;
 
 namespace {
 
@@ -20,11 +22,11 @@ std::vector<SweepState> Frames(int width, int count) {
 // Frames (1-based) whose phase differs from the frame before (or from the start state).
 std::vector<int> PhaseChanges(int width, int count) {
   std::vector<int> changes;
-  int phase = StartSweep(width).SweepPhase;
+  int phase = StartSweep(width).sweepPhase;
   const auto frames = Frames(width, count);
   for (int i = 0; i < count; ++i) {
-    if (frames[i].SweepPhase != phase) changes.push_back(i + 1);
-    phase = frames[i].SweepPhase;
+    if (frames[i].sweepPhase != phase) changes.push_back(i + 1);
+    phase = frames[i].sweepPhase;
   }
   return changes;
 }
@@ -41,19 +43,19 @@ void ExpectCheckpoints(int width, const std::vector<Checkpoint>& checkpoints) {
   for (const Checkpoint& c : checkpoints) {
     SCOPED_TRACE(testing::Message() << "width " << width << ", frame " << c.Frame);
     const SweepState& s = frames[c.Frame - 1];
-    EXPECT_EQ(s.BarLeft, c.BarLeft);
-    EXPECT_EQ(s.BarRight, c.BarRight);
-    EXPECT_EQ(s.SweepPhase, c.SweepPhase);
+    EXPECT_EQ(s.barLeft, c.BarLeft);
+    EXPECT_EQ(s.barRight, c.BarRight);
+    EXPECT_EQ(s.sweepPhase, c.SweepPhase);
   }
 }
 
 TEST(SweepGeometry, StartsWithTheRightEdgeOneStepBeforeTheLeft) {
   const SweepState s = StartSweep(308);
-  EXPECT_EQ(s.Width, 308);
-  EXPECT_EQ(s.SweepStep, 6);
-  EXPECT_EQ(s.BarLeft, 0);
-  EXPECT_EQ(s.BarRight, -6);
-  EXPECT_EQ(s.SweepPhase, 0);
+  EXPECT_EQ(s.width, 308);
+  EXPECT_EQ(s.sweepStep, 6);
+  EXPECT_EQ(s.barLeft, 0);
+  EXPECT_EQ(s.barRight, -6);
+  EXPECT_EQ(s.sweepPhase, 0);
 }
 
 TEST(SweepGeometry, DesignSizeStripSweepsToAndFro) {
@@ -83,7 +85,7 @@ TEST(SweepGeometry, DesignSizeCycleTakes208Frames) {
 }
 
 TEST(SweepGeometry, WidthFiftyStandsOnTheEndForOneFrameBeforeClamping) {
-  EXPECT_EQ(StartSweep(50).SweepStep, 1);
+  EXPECT_EQ(StartSweep(50).sweepStep, 1);
   ExpectCheckpoints(50, {
                             {1, 0, 0, 0},
                             {50, 0, 49, 0},
@@ -101,20 +103,20 @@ TEST(SweepGeometry, WidthFiftyStandsOnTheEndForOneFrameBeforeClamping) {
 TEST(SweepGeometry, NarrowStripsNeverShowABar) {
   for (int width = 0; width < 50; ++width) {
     SCOPED_TRACE(testing::Message() << "width " << width);
-    EXPECT_EQ(StartSweep(width).SweepStep, 0);
+    EXPECT_EQ(StartSweep(width).sweepStep, 0);
     for (const SweepState& s : Frames(width, 300)) {
-      ASSERT_EQ(s.BarLeft, 0);
-      ASSERT_EQ(s.BarRight, 0);
-      ASSERT_EQ(s.SweepPhase, 0);
+      ASSERT_EQ(s.barLeft, 0);
+      ASSERT_EQ(s.barRight, 0);
+      ASSERT_EQ(s.sweepPhase, 0);
     }
   }
 }
 
 TEST(SweepGeometry, NegativeWidthIsAnEmptyStrip) {
   const SweepState s = StartSweep(-100);
-  EXPECT_EQ(s.Width, 0);
-  EXPECT_EQ(s.SweepStep, 0);
-  for (const SweepState& f : Frames(-100, 10)) EXPECT_EQ(f.BarLeft, f.BarRight);
+  EXPECT_EQ(s.width, 0);
+  EXPECT_EQ(s.sweepStep, 0);
+  for (const SweepState& f : Frames(-100, 10)) EXPECT_EQ(f.barLeft, f.barRight);
 }
 
 TEST(SweepGeometry, BarStaysInsideTheStripOnEveryFrame) {
@@ -123,9 +125,9 @@ TEST(SweepGeometry, BarStaysInsideTheStripOnEveryFrame) {
     int frame = 0;
     for (const SweepState& s : Frames(width, 3000)) {
       ++frame;
-      ASSERT_LE(0, s.BarLeft) << "frame " << frame;
-      ASSERT_LE(s.BarLeft, s.BarRight) << "frame " << frame;
-      ASSERT_LE(s.BarRight, width) << "frame " << frame;
+      ASSERT_LE(0, s.barLeft) << "frame " << frame;
+      ASSERT_LE(s.barLeft, s.barRight) << "frame " << frame;
+      ASSERT_LE(s.barRight, width) << "frame " << frame;
     }
   }
 }

@@ -1,15 +1,16 @@
 #pragma once
 // One prepared statement on the server, with its input and output descriptors. Frees its
-// handle and buffers when it goes.
+// handle and buffers when it goes. Private to the data layer (and to the tests and tools that
+// drive the client API directly): it shows the API's descriptors.
 
-#include <ibase.h>
+#include "data/detail/client_api.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "value.h"
+#include "data/value.h"
 
 namespace mirolet::data {
 

@@ -1,12 +1,10 @@
-#include "animation_thread.h"
+#include "grid/grid_style.h"
 
 #include <gtest/gtest.h>
 
-#include <QRect>
-#include <QWidget>
-
 #include <cstdint>
-#include <type_traits>
+
+using namespace mirolet::grid;
 
 namespace {
 
@@ -19,7 +17,7 @@ struct ColorCase {
 
 TEST(ColorFromNumber, BlueIsTheHighestByte) {
   const ColorCase cases[] = {
-      {15451300, 164, 196, 235},  // 0x00EBC4A4, the sweep's bar
+      {15451300, 164, 196, 235},  // 0x00EBC4A4, the sweep's bar and cxStyle1
       {0x000000FF, 255, 0, 0},
       {0x0000FF00, 0, 255, 0},
       {0x00FF0000, 0, 0, 255},
@@ -36,11 +34,5 @@ TEST(ColorFromNumber, BlueIsTheHighestByte) {
     EXPECT_EQ(color.alpha(), 255);
   }
 }
-
-// A colour number passed where a QColor is expected would be read as 0xRRGGBB: refused.
-static_assert(!std::is_constructible_v<TAnimationThread, QWidget*, QRect, int, QColor, int>);
-static_assert(!std::is_constructible_v<TAnimationThread, QWidget*, QRect, QColor, int, int>);
-static_assert(!std::is_constructible_v<TAnimationThread, QWidget*, QRect, unsigned, unsigned, int>);
-static_assert(std::is_constructible_v<TAnimationThread, QWidget*, QRect, QColor, QColor, int>);
 
 }  // namespace
