@@ -1,18 +1,14 @@
 #include "common/fonts.h"
 
-#include <QStringList>
+#include "grid/grid_style.h"
 
 namespace mirolet::common {
 
 QFont MappedPixelFont(const QString& family, int pixels, bool bold) {
-  QFont font;
-  // Liberation Sans has Arial's widths, so captions and footers fit the widths the windows
-  // were laid out with; the generic sans-serif family (much wider) only when it is missing.
-  // The grid's style sheet fonts make the same choice.
+  // The grid's styles and the windows map the two names alike, so they are made in one place.
   if (family == QStringLiteral("MS Sans Serif") || family == QStringLiteral("Arial"))
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});
-  else
-    font.setFamily(family);
+    return grid::SansSerifPixelFont(pixels, bold);
+  QFont font(family);
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixels);
   font.setBold(bold);
