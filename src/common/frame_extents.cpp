@@ -1,6 +1,7 @@
 #include "common/frame_extents.h"
 
-#include <QGuiApplication>
+#include "common/x_display.h"
+
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -24,27 +24,17 @@ using Clock = std::chrono::steady_clock;
 // that does not.
 constexpr std::chrono::milliseconds kAnswerLimit{1000};
 
-struct ConnectionCloser {
-  void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
-};
-using Connection = std::unique_ptr<xcb_connection_t, ConnectionCloser>;
-
-template <class T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
 xcb_atom_t Atom(xcb_connection_t* c, std::string_view name) {
-  Reply<xcb_intern_atom_reply_t> reply(
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, name.size(), name.data()), nullptr),
-      &std::free);
+  const XcbReply<xcb_intern_atom_reply_t> reply(
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, name.size(), name.data()), nullptr));
   return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 // A property of 32-bit values; empty when it is not set.
 std::vector<std::uint32_t> Cardinals(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
                                      xcb_atom_t type) {
-  Reply<xcb_get_property_reply_t> reply(
-      xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 1024), nullptr),
-      &std::free);
+  const XcbReply<xcb_get_property_reply_t> reply(
+      xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 1024), nullptr));
   if (!reply || reply->format != 32) return {};
   const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
   return {values, values + xcb_get_property_value_length(reply.get()) / 4};
@@ -104,16 +94,17 @@ bool AwaitPropertyChange(xcb_connection_t* c, xcb_window_t window, xcb_atom_t pr
   }
 }
 
-// A connection of its own to the window's display, and its root window.
+// A connection of its own to the display Qt is on, and its root window.
 struct DisplayLink {
-  Connection connection;
+  XcbConnection connection;
   xcb_window_t root = XCB_WINDOW_NONE;
 };
 
 std::optional<DisplayLink> OpenDisplay() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
+  const std::optional<std::string> name = QtDisplayName();
+  if (!name) return std::nullopt;
   int screenNumber = 0;
-  DisplayLink display{Connection(xcb_connect(nullptr, &screenNumber))};
+  DisplayLink display{XcbConnection(xcb_connect(name->c_str(), &screenNumber))};
   xcb_connection_t* c = display.connection.get();
   if (xcb_connection_has_error(c)) return std::nullopt;
   xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));

@@ -87,10 +87,7 @@ void Database::ReadDialect() {
     const long own = InfoNumber(isc_info_db_sql_dialect);
     if (own > 0 && own < dialect_) dialect_ = static_cast<int>(own);
   } catch (...) {
-    // On a dead connection the detach fails but releases the client library's handle.
-    ISC_STATUS_ARRAY ignored{};
-    library_->Api().detach_database(ignored, &handle_);
-    handle_ = 0;
+    ReleaseHandle();
     throw;
   }
 }
@@ -142,10 +139,15 @@ void Database::LetGoOfLostConnection() {
   // Each call only releases the client library's handle: the server has already let go.
   transactions_.Tell(OwnerNews::ConnectionLost);
   queries_.Tell(OwnerNews::ConnectionLost);
+  ReleaseHandle();
+  if (AfterDisconnect) AfterDisconnect();
+}
+
+void Database::ReleaseHandle() {
+  // On a dead connection the detach fails but releases the client library's handle.
   ISC_STATUS_ARRAY ignored{};
   library_->Api().detach_database(ignored, &handle_);
   handle_ = 0;
-  if (AfterDisconnect) AfterDisconnect();
 }
 
 void Database::CreateDatabase(const std::string& target, const std::string& user,

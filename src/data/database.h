@@ -83,6 +83,8 @@ class Database {
  private:
   void CheckDisconnected() const;
   void LetGoOfLostConnection();
+  // Lets go of the attachment without asking the server anything.
+  void ReleaseHandle();
   void ReadDialect();
 
   std::shared_ptr<ClientLibrary> library_;

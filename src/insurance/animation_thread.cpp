@@ -1,6 +1,6 @@
 #include "insurance/animation_thread.h"
 
-#include "insurance/sweep_display.h"
+#include "common/x_display.h"
 #include "insurance/sweep_geometry.h"
 #include "insurance/sweep_pixel_format.h"
 
@@ -34,16 +34,8 @@ struct TAnimationThread::SharedState {
 
 namespace {
 
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using XcbReply = std::unique_ptr<T, FreeDeleter>;
-
-struct XcbDisconnect {
-  void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
-};
-using XcbConnection = std::unique_ptr<xcb_connection_t, XcbDisconnect>;
+using common::XcbConnection;
+using common::XcbReply;
 
 // Right and bottom are exclusive: the strip is Right - Left columns wide.
 struct SweepRect {
@@ -253,7 +245,7 @@ TAnimationThread::TAnimationThread(QWidget* panel, const QRect& drawRect, const 
   // winId() creates the native window when the panel has none yet; under other platforms than
   // xcb (offscreen) the id names no X window.
   const WId id = panel->winId();
-  if (std::optional<std::string> display = QtDisplayName()) {
+  if (std::optional<std::string> display = common::QtDisplayName()) {
     fields.panelHandle = static_cast<xcb_window_t>(id);
     fields.displayName = std::move(*display);
     // A window created just now must reach the server before the worker asks about it.
