@@ -15,7 +15,10 @@ class Field;
 class DataLink {
  public:
   virtual ~DataLink() = default;
-  virtual void DataSetChanged() {}                    // closed: the rows are gone
+  virtual void DataSetChanged() {}  // closed: the rows are gone
+  // Closed because its transaction ended (a commit, a rollback): the window that ended it
+  // often reads the rows again at once.
+  virtual void DataSetClosedByTransaction() { DataSetChanged(); }
   virtual void DataSetOpened() { DataSetChanged(); }  // opened: the rows were read anew
   // A delete took this row away; the rows after it moved up by one.
   virtual void RowRemoved(std::size_t /*row*/) { DataSetChanged(); }

@@ -108,7 +108,10 @@ long Database::InfoNumber(unsigned char item) const {
 void Database::Close() {
   if (!Connected()) return;
   if (BeforeDisconnect) BeforeDisconnect();
-  queries_.ForEach([](Query& q) { q.Close(); });
+  queries_.ForEach([](Query& q) {
+    q.Close();
+    q.Unprepare();  // statements must go before the attachment they were prepared on
+  });
   transactions_.ForEach([](Transaction& t) {
     if (t.InTransaction()) t.Commit();
   });
@@ -178,7 +181,10 @@ void Database::CreateDatabase(const std::string& target, const std::string& user
 
 void Database::DropDatabase() {
   if (!Connected()) throw Error("Cannot perform operation -- DB is not open");
-  queries_.ForEach([](Query& q) { q.Close(); });
+  queries_.ForEach([](Query& q) {
+    q.Close();
+    q.Unprepare();  // statements must go before the attachment they were prepared on
+  });
   transactions_.ForEach([](Transaction& t) {
     if (t.InTransaction()) t.Rollback();
   });

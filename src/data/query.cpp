@@ -24,6 +24,7 @@ Query::~Query() {
   links_.Notify([](DataLink& link) { link.DataSetDestroyed(); });
   links_.Clear();
   CloseSilently();
+  Unprepare();
 }
 
 void Query::Hear(OwnerNews news) {
@@ -31,10 +32,11 @@ void Query::Hear(OwnerNews news) {
     case OwnerNews::ConnectionLost:
       // The rows stay as they were read (a row in editing keeps its values); the statements
       // prepared on the lost connection are of no more use.
-      updates_.Release();
+      Unprepare();
       break;
     case OwnerNews::Going:
       CloseSilently();
+      Unprepare();
       break;
   }
 }
@@ -43,7 +45,13 @@ void Query::Hear(OwnerNews news) {
 
 void Query::SetSQL(const std::string& sql) {
   if (Active()) Close();
+  Unprepare();
   text_.Set(sql);
+}
+
+void Query::Unprepare() {
+  select_.reset();
+  updates_.Release();
 }
 
 Param& Query::ParamByName(const std::string& name) {
@@ -106,7 +114,11 @@ void Query::Open() {
   const std::vector<Value> inputs = text_.Values();
   try {
     Database& database = OpenConnection();
-    Statement statement(database, ActiveTransaction(), text_.Parsed().text);
+    // Prepared once and kept across closes and commits: reading the list again after each
+    // save then costs the server no second parse, nor the round trips of one.
+    if (!select_)
+      select_ = std::make_unique<Statement>(database, ActiveTransaction(), text_.Parsed().text);
+    Statement& statement = *select_;
     if (rows_.FieldCount() == 0 || fieldsFromResult_) {
       rows_.ClearFields();
       for (FieldDef& def : FieldDefsOf(statement)) AppendField(std::move(def));
@@ -114,7 +126,7 @@ void Query::Open() {
     }
     ResultReader reader(statement, rows_, Prefix());
     if (OnExecute) OnExecute(text_.Sql(), inputs);
-    statement.Execute(inputs);
+    statement.Execute(ActiveTransaction(), inputs);
     rows_.Clear();
     bool calculate = false;
     for (std::size_t f = 0; f < rows_.FieldCount(); ++f)
@@ -125,6 +137,8 @@ void Query::Open() {
     }
   } catch (...) {
     CloseSilently();
+    // A cursor cut short or a connection in doubt: the next open prepares anew.
+    select_.reset();
     throw;
   }
   state_ = DataSetState::Browse;
@@ -140,7 +154,7 @@ void Query::ExecSQL() {
   Database& database = OpenConnection();
   Statement statement(database, ActiveTransaction(), text_.Parsed().text);
   if (OnExecute) OnExecute(text_.Sql(), inputs);
-  statement.Execute(inputs);
+  statement.Execute(ActiveTransaction(), inputs);
 }
 
 void Query::CloseSilently() {
@@ -148,14 +162,19 @@ void Query::CloseSilently() {
   rows_.Clear();
   current_ = -1;
   edit_.End();
-  // Before a commit or rollback, as the client library requires; a new open prepares anew.
-  updates_.Release();
 }
 
 void Query::Close() {
   if (!Active()) return;
   CloseSilently();
   links_.Notify([](DataLink& link) { link.DataSetChanged(); });
+  if (AfterClose) AfterClose(*this);
+}
+
+void Query::CloseForTransactionEnd() {
+  if (!Active()) return;
+  CloseSilently();
+  links_.Notify([](DataLink& link) { link.DataSetClosedByTransaction(); });
   if (AfterClose) AfterClose(*this);
 }
 

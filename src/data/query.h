@@ -66,14 +66,20 @@ class Query {
 
   UpdateSql* UpdateObject = nullptr;
 
-  // BeforeOpen; the transaction is started if it may start by itself; prepare, execute, fetch
-  // every row, OnCalcFields per row; AfterOpen with the first row current. A failed open
-  // leaves the query closed and runs no AfterClose.
+  // BeforeOpen; the transaction is started if it may start by itself; prepare (the first
+  // time), execute, fetch every row, OnCalcFields per row; AfterOpen with the first row
+  // current. A failed open leaves the query closed and runs no AfterClose.
   void Open();
   // Runs a statement that gives no rows (insert, update, DDL) with the parameters' values.
   void ExecSQL();
-  // Runs AfterClose only when the query was open. An unposted edit is dropped.
+  // Runs AfterClose only when the query was open. An unposted edit is dropped. The
+  // statements stay prepared: a close and a commit end no more than the rows and the cursor.
   void Close();
+  // Close for the end of the query's transaction (its commit or rollback closes it first).
+  void CloseForTransactionEnd();
+  // Frees the prepared select and update statements. Done for the query when its statement
+  // changes, its connection closes or is lost, and its owners go.
+  void Unprepare();
   bool Active() const { return state_ != DataSetState::Inactive; }
   DataSetState State() const { return state_; }
 
@@ -158,6 +164,7 @@ class Query {
   long current_ = -1;
   EditBuffer edit_;
   bool deleting_ = false;
+  std::unique_ptr<Statement> select_;  // kept prepared until Unprepare
   UpdateRunner updates_;
   DataLinks links_;
   Tie<Database, Query> database_;

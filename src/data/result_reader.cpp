@@ -229,6 +229,15 @@ void ResultReader::AppendRow() {
           column.Append(ReadVar(var, field));
         }
         break;
+      case FieldType::Date:
+        if ((var.sqltype & ~1) == SQL_TYPE_DATE) {
+          ISC_DATE days;  // the server's day number is the field's
+          std::memcpy(&days, var.sqldata, 4);
+          column.AppendInt32(days);
+        } else {
+          column.Append(field.Convert(ReadVar(var, field)));
+        }
+        break;
       case FieldType::String:
         if ((var.sqltype & ~1) == SQL_VARYING) {
           std::uint16_t length;

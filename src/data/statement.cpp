@@ -45,7 +45,7 @@ std::int64_t InfoInteger(const char* data, std::size_t length) {
 }  // namespace
 
 Statement::Statement(Database& database, Transaction& transaction, const std::string& sql)
-    : library_(database.Library()), database_(database), transaction_(transaction) {
+    : library_(database.Library()), database_(database) {
   if (!database.Connected()) throw Error("Cannot perform operation -- DB is not open");
   if (!transaction.InTransaction()) throw Error("Transaction is not active");
   ISC_STATUS_ARRAY status{};
@@ -195,7 +195,7 @@ void Statement::Bind(const std::vector<Value>& inputs) {
   }
 }
 
-void Statement::Execute(const std::vector<Value>& inputs) {
+void Statement::Execute(Transaction& transaction, const std::vector<Value>& inputs) {
   Bind(inputs);
   ISC_STATUS_ARRAY status{};
   if (cursorOpen_) {
@@ -203,12 +203,12 @@ void Statement::Execute(const std::vector<Value>& inputs) {
     cursorOpen_ = false;
   }
   if (IsSelect()) {
-    library_.Api().dsql_execute(status, transaction_.Handle(), &handle_, SQLDA_VERSION1, input_);
+    library_.Api().dsql_execute(status, transaction.Handle(), &handle_, SQLDA_VERSION1, input_);
     database_.Check(status);
     cursorOpen_ = true;
   } else {
     // Singleton results (EXECUTE PROCEDURE, RETURNING) come back through the output area.
-    library_.Api().dsql_execute2(status, transaction_.Handle(), &handle_, SQLDA_VERSION1, input_,
+    library_.Api().dsql_execute2(status, transaction.Handle(), &handle_, SQLDA_VERSION1, input_,
                                  output_->sqld > 0 ? output_ : nullptr);
     database_.Check(status);
   }

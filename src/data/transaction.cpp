@@ -94,7 +94,7 @@ void Transaction::CheckActive() const {
 }
 
 Database& Transaction::CloseQueries() {
-  queries_.ForEach([](Query& q) { q.Close(); });
+  queries_.ForEach([](Query& q) { q.CloseForTransactionEnd(); });
   // An event of a closing query may have destroyed the connection (which ends this
   // transaction as it goes).
   Database* database = database_.Get();

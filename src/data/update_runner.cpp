@@ -31,7 +31,7 @@ std::shared_ptr<Statement> UpdateRunner::Run(Database& database, Transaction& tr
   }
   if (executing) executing(sql, values);
   // Held here while it runs: a lost connection met on the way releases the kept statements.
-  statement->Execute(values);
+  statement->Execute(transaction, values);
   return statement;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // Runs a query's update statements (modify, delete, refresh) with the values of a row. Each
-// statement is prepared the first time it runs and kept prepared until Release: the query
-// releases them when it closes (a commit closes it, as the client library requires) and when
-// its connection is lost.
+// statement is prepared the first time it runs and kept prepared until Release, across
+// transactions (each run names its own): the query releases them when it is unprepared.
 
 #include <functional>
 #include <memory>

@@ -90,6 +90,30 @@ DataGrid::DataGrid(QWidget* parent)
 
   model_->OnError = [this](const std::exception&) { ReportLater(std::current_exception()); };
   connect(model_, &QueryTableModel::QueryReset, this, &DataGrid::QueryReset);
+  // Rows may be kept across a close and the reopen that follows when the view shows them in
+  // the query's own order, unfiltered, and no cell is being edited: each row then stays the
+  // same row of the view, and only the cells drawn with other values are drawn again.
+  model_->MayKeepRowsAcrossReopen = [this] {
+    return proxy_->sortColumn() < 0 && !proxy_->HasFilter() && !view_->EditorOpen();
+  };
+  connect(model_, &QueryTableModel::QueryReread, this, [this] {
+    QList<QModelIndex> cells = delegate_->ShownCellsChanged();
+    for (QModelIndex& cell : cells) cell = proxy_->mapToSource(cell);
+    model_->NotifyCellsChanged(cells);
+    RecomputeFooter();  // rows out of sight may have changed too
+    UpdateNavigator();
+    // The view takes the query's row (its first, until the window's AfterOpen finds the row
+    // it wants, a move the view follows as any other) without scrolling there: the view
+    // scrolls once control is back in the event loop, to the row then current, so that a
+    // list read again around the row being worked on does not jump to the top and back.
+    const bool autoScroll = view_->hasAutoScroll();
+    view_->setAutoScroll(false);
+    SyncViewToQuery(false);
+    view_->setAutoScroll(autoScroll);
+    QTimer::singleShot(0, this, [this] {
+      if (view_->currentIndex().isValid()) view_->scrollTo(view_->currentIndex());
+    });
+  });
   connect(model_, &QueryTableModel::QueryRowRemoved, this, [this] {
     // The views have let go of the row: the view shows the row the query made current, the
     // footer covers the rows left.
@@ -431,7 +455,7 @@ int DataGrid::ViewQueryRow() const {
   return current.isValid() ? proxy_->mapToSource(current).row() : -1;
 }
 
-void DataGrid::SyncViewToQuery() {
+void DataGrid::SyncViewToQuery(bool scroll) {
   // The view's move to the query's row asks nothing of the query: it is there already.
   const int shown = ShownQueryRow();
   if (shown < 0) {
@@ -441,7 +465,7 @@ void DataGrid::SyncViewToQuery() {
   const QModelIndex index = proxy_->index(shown, CurrentColumn());
   selection_->setCurrentIndex(index,
                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  view_->scrollTo(index);
+  if (scroll) view_->scrollTo(index);
 }
 
 void DataGrid::SyncViewLater() {

@@ -118,7 +118,7 @@ class DataGrid : public QWidget {
   void ViewCurrentRowChanged(const QModelIndex& current);
   // The query row of the view's current row, -1 when it has none.
   int ViewQueryRow() const;
-  void SyncViewToQuery();
+  void SyncViewToQuery(bool scroll = true);
   void SyncViewLater();
   void QueryReset();
   void AfterFilterChanged();

@@ -20,6 +20,12 @@ namespace {
 // date the user has picked is not overwritten when the row's values are shown again.
 constexpr const char* kTouched = "miroletTouched";
 constexpr const char* kShown = "miroletShown";  // the date the editor opened with
+// Cells remembered as drawn: a few screens' worth; past it they start again.
+constexpr qsizetype kShownCells = 4096;
+
+quint64 CellKey(int row, int column) {
+  return (static_cast<quint64>(static_cast<quint32>(row)) << 32) | static_cast<quint32>(column);
+}
 }  // namespace
 
 GridDelegate::GridDelegate(QAbstractItemView* view, GridProxy* proxy, QueryTableModel* model)
@@ -75,10 +81,17 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
   QStyleOptionViewItem opt = option;
   initStyleOption(&opt, index);
+  if (shown_.size() >= kShownCells) shown_.clear();
+  shown_.insert(
+      CellKey(index.row(), index.column()),
+      {opt.features & QStyleOptionViewItem::HasDisplay ? opt.text : QString(),
+       opt.features & QStyleOptionViewItem::HasCheckIndicator ? static_cast<int>(opt.checkState)
+                                                              : -1});
   const QWidget* widget = opt.widget;
   QStyle* style = widget ? widget->style() : QApplication::style();
   if (model_->Column(SourceColumn(index)).kind != ColumnKind::CheckBox) {
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    if (!PaintTextCell(painter, opt, style))
+      style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     return;
   }
   // A check box centred in its cell; its text ("Yes"/"No") is for copy and tooltips.
@@ -90,6 +103,53 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   check.state = (check.state & ~(QStyle::State_On | QStyle::State_Off)) |
                 (opt.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
   style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, widget);
+}
+
+GridDelegate::Shown GridDelegate::ShownBy(const QModelIndex& index, const QLocale& locale) const {
+  // As the item options take them: the display text (line breaks as the view shows them) and
+  // the check state.
+  Shown shown;
+  const QVariant text = index.data(Qt::DisplayRole);
+  if (text.isValid() && !text.isNull()) shown.text = displayText(text, locale);
+  const QVariant check = index.data(Qt::CheckStateRole);
+  if (check.isValid() && !check.isNull()) shown.check = check.toInt();
+  return shown;
+}
+
+QList<QModelIndex> GridDelegate::ShownCellsChanged() const {
+  QList<QModelIndex> changed;
+  const QAbstractItemModel* model = view_->model();
+  const QLocale locale = view_->locale();
+  for (auto cell = shown_.cbegin(); cell != shown_.cend(); ++cell) {
+    const QModelIndex index = model->index(static_cast<int>(cell.key() >> 32),
+                                           static_cast<int>(cell.key() & 0xffffffffU));
+    if (index.isValid() && ShownBy(index, locale) != cell.value()) changed.push_back(index);
+  }
+  return changed;
+}
+
+bool GridDelegate::PaintTextCell(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QStyle* style) const {
+  constexpr auto kOther = QStyleOptionViewItem::HasDecoration |
+                          QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::WrapText;
+  if ((option.features & kOther) || (option.state & QStyle::State_Editing) ||
+      option.text.contains(QChar::LineSeparator) || option.text.contains(u'\n'))
+    return false;
+  // As the style draws an item: its panel (fill or selection), then the text in the colour of
+  // the window's state, inset by the focus frame's margin.
+  style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, option.widget);
+  QPalette::ColorGroup group =
+      option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+  if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
+    group = QPalette::Inactive;
+  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+  painter->save();
+  painter->setPen(option.palette.color(
+      group, option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+  text_.Draw(*painter, option.rect.adjusted(margin, 0, -margin, 0), option.text, option.font,
+             option.displayAlignment, option.textElideMode, option.direction);
+  painter->restore();
+  return true;
 }
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,

@@ -3,8 +3,11 @@
 // styles; check boxes centred; in-place editors: a date editor with a calendar for date
 // columns, a line editor limited to the field's size for the others.
 
+#include <QHash>
+#include <QList>
 #include <QStyledItemDelegate>
 
+#include "grid/cell_text_painter.h"
 #include "grid/grid_style.h"
 
 class QAbstractItemView;
@@ -26,6 +29,9 @@ class GridDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
+  // The cells drawn before whose text or check box would now be drawn otherwise (indexes of
+  // the view's model), so that rows read anew redraw only what changed.
+  QList<QModelIndex> ShownCellsChanged() const;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
@@ -41,11 +47,24 @@ class GridDelegate : public QStyledItemDelegate {
 
  private:
   bool ViewHasFocus() const;
+  // A plain text cell (no icon, no check box, one line): its text drawn through the kept
+  // layouts. False when the cell needs the style's full drawing.
+  bool PaintTextCell(QPainter* painter, const QStyleOptionViewItem& option,
+                     const QStyle* style) const;
   int SourceColumn(const QModelIndex& index) const;
   QAbstractItemView* view_;
   GridProxy* proxy_;
   QueryTableModel* model_;
   GridStyleSheet sheet_;
+  mutable CellTextPainter text_;
+  // What each cell showed when last drawn, by the view's row and column.
+  struct Shown {
+    QString text;
+    int check = -1;  // a check box's state; -1 for a text cell
+    friend bool operator==(const Shown&, const Shown&) = default;
+  };
+  Shown ShownBy(const QModelIndex& index, const QLocale& locale) const;
+  mutable QHash<quint64, Shown> shown_;
 };
 
 }  // namespace mirolet::grid

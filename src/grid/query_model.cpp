@@ -21,6 +21,7 @@ void QueryTableModel::DataSetDestroyed() {
 }
 
 void QueryTableModel::SetQuery(data::Query* query) {
+  closePending_ = false;
   beginResetModel();
   if (query_ != nullptr) query_->RemoveLink(this);
   query_ = query;
@@ -32,6 +33,7 @@ void QueryTableModel::SetQuery(data::Query* query) {
 }
 
 void QueryTableModel::SetColumns(std::vector<ColumnDef> columns) {
+  closePending_ = false;
   beginResetModel();
   columns_ = std::move(columns);
   ResolveFields();
@@ -198,7 +200,8 @@ bool QueryTableModel::setData(const QModelIndex& index, const QVariant& value, i
 
 // ---- notifications of the query -------------------------------------------------------
 
-void QueryTableModel::DataSetChanged() {
+void QueryTableModel::Reset() {
+  closePending_ = false;
   beginResetModel();
   ResolveFields();
   rows_ = query_->Active() ? static_cast<int>(query_->RecordCount()) : 0;
@@ -206,15 +209,48 @@ void QueryTableModel::DataSetChanged() {
   emit QueryReset();
 }
 
+void QueryTableModel::DataSetChanged() {
+  Reset();
+}
+
+void QueryTableModel::DataSetClosedByTransaction() {
+  // A list read again after a save (closed by the commit, opened at once) reaches the views
+  // as one change: they keep their rows meanwhile, and only cells that changed are drawn
+  // again. Should the query stay closed, the views hear of it once control is back in the
+  // event loop (a nested one included: an error box over a failed open).
+  if (rows_ > 0 && !closePending_ && MayKeepRowsAcrossReopen && MayKeepRowsAcrossReopen()) {
+    closePending_ = true;
+    QMetaObject::invokeMethod(this, &QueryTableModel::FinishClose, Qt::QueuedConnection);
+    return;
+  }
+  Reset();
+}
+
+void QueryTableModel::FinishClose() {
+  if (closePending_) Reset();
+}
+
 void QueryTableModel::DataSetOpened() {
-  DataSetChanged();
+  const std::vector<int> fieldsBefore = fieldIndex_;
+  ResolveFields();
+  if (closePending_ && fieldIndex_ == fieldsBefore &&
+      static_cast<std::size_t>(rows_) == query_->RecordCount()) {
+    closePending_ = false;
+    emit QueryReread();
+  } else {
+    Reset();
+  }
   emit QueryReopened();
+}
+
+void QueryTableModel::NotifyCellsChanged(const QList<QModelIndex>& cells) {
+  for (const QModelIndex& cell : cells) emit dataChanged(cell, cell);
 }
 
 void QueryTableModel::RowRemoved(std::size_t row) {
   // Only the row goes: the views keep their sorting, filters, scrolling and selection.
   const int removed = static_cast<int>(row);
-  if (removed >= rows_) return DataSetChanged();
+  if (removed >= rows_ || closePending_) return Reset();
   {
     // Until the removal has reached every view (a sorting proxy renumbers its rows last), the
     // views' rows are not yet the query's.

@@ -59,9 +59,18 @@ class QueryTableModel : public QAbstractTableModel, private data::DataLink {
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
   std::function<void(const std::exception&)> OnError;
+  // Asked when the end of its transaction closes the query: whether the views may keep its
+  // rows until it is read again (the close is then passed on later, or not at all when the
+  // rows read anew are as many). Without it every close resets the model at once.
+  std::function<bool()> MayKeepRowsAcrossReopen;
+  // The views were told of these cells' change (rows and columns as the model's).
+  void NotifyCellsChanged(const QList<QModelIndex>& cells);
 
  signals:
-  void QueryReset();           // opened or closed: the model was reset
+  void QueryReset();  // opened or closed: the model was reset
+  // Closed and read anew with as many rows as before, in place of QueryReset: the views kept
+  // their rows, which now show the new values; no cell has been told of its change yet.
+  void QueryReread();
   void QueryReopened();        // after QueryReset for an open: the rows were read anew
   void QueryRowRemoved();      // a row deleted: its removal has reached the views
   void QueryCurrentChanged();  // another query row became current
@@ -70,6 +79,7 @@ class QueryTableModel : public QAbstractTableModel, private data::DataLink {
 
  private:
   void DataSetChanged() override;
+  void DataSetClosedByTransaction() override;
   void DataSetOpened() override;
   void RowRemoved(std::size_t row) override;
   void DataSetDestroyed() override;
@@ -77,6 +87,8 @@ class QueryTableModel : public QAbstractTableModel, private data::DataLink {
   void CurrentChanged() override;
   void StateChanged() override;
   void ResolveFields();
+  void Reset();
+  void FinishClose();
   // The current row's cells changed: those of one field, or all of them.
   void EmitCurrentRowChanged(const data::Field* field = nullptr);
   data::Value ToFieldValue(int column, const data::Field& field, const QVariant& value) const;
@@ -85,8 +97,9 @@ class QueryTableModel : public QAbstractTableModel, private data::DataLink {
   std::vector<ColumnDef> columns_;
   std::vector<int> fieldIndex_;  // per column, -1 when unresolved
   bool editable_ = false;
-  int rows_ = 0;           // as last told to the views
-  bool removing_ = false;  // a deleted row is being taken away from the views
+  int rows_ = 0;               // as last told to the views
+  bool removing_ = false;      // a deleted row is being taken away from the views
+  bool closePending_ = false;  // closed, the views not yet told: they keep rows_ rows
 };
 
 }  // namespace mirolet::grid

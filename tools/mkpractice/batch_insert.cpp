@@ -78,7 +78,7 @@ void BatchInsert::Add(std::vector<data::Value> row) {
     text += "END";
     block_ = std::make_unique<data::Statement>(database_, transaction_, text);
   }
-  block_->Execute(pending_);
+  block_->Execute(transaction_, pending_);
   pending_.clear();
 }
 
@@ -90,7 +90,7 @@ void BatchInsert::Flush() {
   for (std::size_t start = 0; start < pending_.size(); start += columns_.size()) {
     std::move(pending_.begin() + static_cast<std::ptrdiff_t>(start),
               pending_.begin() + static_cast<std::ptrdiff_t>(start + columns_.size()), one.begin());
-    single_->Execute(one);
+    single_->Execute(transaction_, one);
   }
   pending_.clear();
 }

@@ -146,7 +146,7 @@ void RunEach(data::Database& db, const std::vector<std::string>& statements) {
     transaction.StartTransaction();
     try {
       data::Statement statement(db, transaction, ddl);
-      statement.Execute({});
+      statement.Execute(transaction, {});
     } catch (...) {
       transaction.Rollback();
       throw;

@@ -20,7 +20,9 @@ class ClientLibrary;
 
 class Statement {
  public:
-  // Prepares sql (positional "?" parameters) in the transaction.
+  // Prepares sql (positional "?" parameters); the transaction is only the one the server reads
+  // the tables' definitions in. A prepared statement outlives transactions: each run names its
+  // own.
   Statement(Database& database, Transaction& transaction, const std::string& sql);
   ~Statement();
   Statement(const Statement&) = delete;
@@ -33,8 +35,9 @@ class Statement {
   std::string OutputName(std::size_t i) const;
   bool IsSelect() const { return statementType_ == isc_info_sql_stmt_select; }
 
-  // Binds one value per "?" and runs the statement; a select opens its cursor.
-  void Execute(const std::vector<Value>& inputs);
+  // Binds one value per "?" and runs the statement in the transaction; a select opens its
+  // cursor (closing one left open by an earlier run).
+  void Execute(Transaction& transaction, const std::vector<Value>& inputs);
   // The next row into the output buffers; false at the end (the cursor is then closed).
   bool Fetch();
   // Rows the last Execute of an insert, update or delete statement wrote, as the server
@@ -47,7 +50,6 @@ class Statement {
 
   ClientLibrary& library_;
   Database& database_;
-  Transaction& transaction_;
   isc_stmt_handle handle_ = 0;
   int statementType_ = 0;
   bool cursorOpen_ = false;

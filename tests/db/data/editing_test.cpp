@@ -290,16 +290,17 @@ TEST_F(Editing, APostThatReadsTheRowsAnewKeepsItsOwnRowCurrent) {
   query_->RemoveLink(&plain);
 }
 
-TEST_F(Editing, TheModifyStatementStaysPreparedUntilTheCommitClosesTheQuery) {
+TEST_F(Editing, StatementsStayPreparedAcrossCommitsUntilUnprepared) {
   // The server lists the statements each attachment holds prepared (MON$STATEMENTS): the
-  // modify statement is prepared once for every post until the commit closes the query.
-  auto modifyStatements = [this] {
+  // select and the modify statement are each prepared once, kept across the commit that
+  // closes the query and the open that reads it again, and released when unprepared.
+  auto prepared = [this](const char* text) {
     auto monitor = practice_->Connect();
     Transaction t(*monitor);
     Query q(*monitor, t, "Monitor");
-    q.SetSQL(
-        "select MON$STATEMENT_ID from MON$STATEMENTS where MON$SQL_TEXT containing "
-        "'update DIARY' and MON$ATTACHMENT_ID <> current_connection order by 1");
+    q.SetSQL(std::string("select MON$STATEMENT_ID from MON$STATEMENTS where MON$SQL_TEXT "
+                         "starting with '") +
+             text + "' and MON$ATTACHMENT_ID <> current_connection order by 1");
     q.Open();
     std::vector<std::int64_t> ids;
     for (; ids.size() < q.RecordCount(); q.Next()) ids.push_back(q.Fields(0).AsLargeInt());
@@ -308,15 +309,24 @@ TEST_F(Editing, TheModifyStatementStaysPreparedUntilTheCommitClosesTheQuery) {
   query_->Edit();
   query_->FieldByName("SUBJECT").SetValue(std::string("first"));
   query_->Post();
-  const std::vector<std::int64_t> prepared = modifyStatements();
-  ASSERT_EQ(prepared.size(), 1u);
+  const std::vector<std::int64_t> modify = prepared("update DIARY");
+  const std::vector<std::int64_t> select = prepared("select");
+  ASSERT_EQ(modify.size(), 1u);
+  ASSERT_EQ(select.size(), 1u);
+  transaction_->Commit();
+  EXPECT_FALSE(query_->Active());
+  if (!transaction_->InTransaction()) transaction_->StartTransaction();
+  query_->Open();
   query_->MoveTo(1);
   query_->Edit();
   query_->FieldByName("SUBJECT").SetValue(std::string("second"));
   query_->Post();
-  EXPECT_EQ(modifyStatements(), prepared) << "the same statement, not prepared anew";
+  EXPECT_EQ(prepared("update DIARY"), modify) << "the same statement in the next transaction";
+  EXPECT_EQ(prepared("select"), select) << "read again without a second prepare";
   transaction_->Commit();
-  EXPECT_TRUE(modifyStatements().empty()) << "released when the commit closed the query";
+  query_->Unprepare();
+  EXPECT_TRUE(prepared("update DIARY").empty());
+  EXPECT_TRUE(prepared("select").empty());
   EXPECT_EQ(SubjectInDatabase(1), "first");
   EXPECT_EQ(SubjectInDatabase(2), "second");
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -366,4 +367,48 @@ TEST(EditingGrid, PendingEditCanBeTakenIntoTheRowOnRequest) {
   grid_test::Settle();
   EXPECT_TRUE(d.errors.empty());  // thrown to the caller, not reported as well
   d.grid.CommitPendingEdit();     // no editor: nothing to do
+}
+
+// A save reads the list again (commit, then open): the view keeps its rows when they are as
+// many, and draws again only what changed. Whatever it kept, the screen must show what a full
+// repaint draws, changes made by others meanwhile included.
+TEST(EditingGrid, AListReadAgainAfterASaveShowsEveryChange) {
+  struct Case {
+    const char* elsewhere;  // run on another connection before the save
+    int resets;             // of the view's model
+  };
+  const Case cases[] = {
+      {"update DIARY set SUBJECT = 'Changed elsewhere' where ACTIVITYID = 2", 0},
+      {"insert into DIARY values (5, 7, '2024-03-05', '12:00', 'Added elsewhere')", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.elsewhere);
+    Diary d;
+    Show(d.grid);
+    QTableView* view = d.grid.View();
+    int resets = 0;
+    QObject::connect(view->model(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+    d.practice.Execute(c.elsewhere);
+    QLineEdit* editor = OpenEditor<QLineEdit>(d, 0, kSubject);
+    ASSERT_NE(editor, nullptr);
+    Retype(editor, "Saved here");
+    Press(d, NavigatorButton::Post);
+    grid_test::Settle();
+    QTest::qWait(50);  // the X server has what was drawn
+    EXPECT_EQ(d.reopens, 1);
+    EXPECT_EQ(resets, c.resets);
+    EXPECT_EQ(Cell(d, 0, kSubject).data().toString(), "Saved here");
+    EXPECT_EQ(d.CurrentId(), 1);
+    EXPECT_EQ(view->currentIndex().row(), 0);
+
+    QWidget* viewport = view->viewport();
+    const QPoint at = viewport->mapTo(view->window(), QPoint(0, 0));
+    const QImage onScreen = view->screen()
+                                ->grabWindow(view->window()->winId(), at.x(), at.y(),
+                                             viewport->width(), viewport->height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+    const QImage repainted = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(onScreen == repainted) << "the screen shows cells not drawn again";
+  }
 }
