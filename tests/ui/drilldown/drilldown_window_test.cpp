@@ -68,6 +68,17 @@ bool KeyToRow(grid::DataGrid& grid, const QString& column, const QString& text) 
   return false;
 }
 
+// Esc on the window's rows, as the user closes it; a window that stays open fails the test and
+// is closed, so that the test does not wait on it.
+void EscapeCloses(QDialog* window) {
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window,
+                  Qt::Key_Escape);
+  if (window->isVisible()) {
+    ADD_FAILURE() << window->windowTitle().toStdString() << ": Esc did not close it";
+    window->reject();
+  }
+}
+
 class DrilldownWindows : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -198,11 +209,11 @@ TEST_F(PaymentsDrilldown, DoubleClicksOpenACompanysAccountsAndAnAccountsLedger) 
            {"INVNUMBER", "NUMTREAT", "TOTALTREAT", "PAYCOUNT", "TOTALPAY", "Difference"})
         seen.ledgerFooter << ledger->cxGrid1->FooterText(field);
       Screenshot("payments-account-ledger");
-      QTest::keyClick(ledger->cxGrid1->View(), Qt::Key_Escape);
+      EscapeCloses(ledger);
     });
     DoubleClickRow(grid, RowShowing(grid, "AccountsACCOUNT", "100"));
     ASSERT_TRUE(*ledgerDone);
-    QTest::keyClick(grid.View(), Qt::Key_Escape);
+    EscapeCloses(form);
   });
   DoubleClickRow(*window_->cxGrid1, albion);
   ASSERT_TRUE(test::WaitUntil([&] { return *accountsDone; }));
@@ -250,11 +261,11 @@ TEST_F(PaymentsDrilldown, EnterOpensTheWindowsAndACompanyThatBalancesSaysSo) {
     auto ledgerDone = test::OnNextModal<TfrmAccountLedger>([&](TfrmAccountLedger* ledger) {
       seen.ledgerCaption = ledger->windowTitle();
       seen.statuses = Column(*ledger->cxGrid1, "LedgerStatus");
-      QTest::keyClick(ledger->cxGrid1->View(), Qt::Key_Escape);
+      EscapeCloses(ledger);
     });
     QTest::keyClick(view, Qt::Key_Return);
     ASSERT_TRUE(*ledgerDone);
-    QTest::keyClick(view, Qt::Key_Escape);
+    EscapeCloses(form);
   });
   QTest::keyClick(window_->cxGrid1->View(), Qt::Key_Return);
   ASSERT_TRUE(test::WaitUntil([&] { return *accountsDone; }));
@@ -299,7 +310,7 @@ class DiaryDrilldown : public DrilldownWindows {
       seen.invoices = ledger->InvoicesLabel->text();
       seen.statuses = Column(*ledger->cxGrid1, "LedgerStatus");
       if (!screenshot.isEmpty()) Screenshot(screenshot);
-      QTest::keyClick(ledger->cxGrid1->View(), Qt::Key_Escape);
+      EscapeCloses(ledger);
     });
   }
 
