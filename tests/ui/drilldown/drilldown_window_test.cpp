@@ -70,9 +70,8 @@ bool KeyToRow(grid::DataGrid& grid, const QString& column, const QString& text) 
 
 // Esc on the window's rows, as the user closes it; a window that stays open fails the test and
 // is closed, so that the test does not wait on it.
-void EscapeCloses(QDialog* window) {
-  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window,
-                  Qt::Key_Escape);
+void EscapeCloses(common::DrilldownWindow* window) {
+  QTest::keyClick(window->cxGrid1->View(), Qt::Key_Escape);
   if (window->isVisible()) {
     ADD_FAILURE() << window->windowTitle().toStdString() << ": Esc did not close it";
     window->reject();
