@@ -86,12 +86,13 @@ int Run(const bench::Options& options) {
   const bench::Rounds ledger_rounds = bench::RunRounds(
       options.repeat * 10,
       [&] {
-        return bench::Seconds([&] {
-          common::TfrmAccountLedger window_ledger(window.IBDatabase1, window.IBTransaction1,
-                                                  account, window.cxGrid1->StyleSheet());
-          window_ledger.Load();
-          rows = window_ledger.Ledger.RecordCount();
-        });
+        // The window's load, as the summaries' loads are measured: the statements read into
+        // the grid with the window made; making its widgets is left out.
+        common::TfrmAccountLedger window_ledger(window.IBDatabase1, window.IBTransaction1, account,
+                                                window.cxGrid1->StyleSheet());
+        const double seconds = bench::Seconds([&] { window_ledger.Load(); });
+        rows = window_ledger.Ledger.RecordCount();
+        return seconds;
       },
       [&] {
         return bench::Seconds([&] {
