@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
+#include "common/account_ledger_window.h"
 #include "common/error_display.h"
 #include "common/fonts.h"
 #include "common/frame_fit.h"
@@ -79,6 +80,10 @@ void TfrmMain::CreateComponents() {
       {"cxGrid1DBTableView1TOTALPAYMENT", "TOTALPAYMENT", "", 92, ColumnKind::Money},
       {"cxGrid1DBTableView1DBColumn3", "IsOkay", "", 77, ColumnKind::CheckBox},
   });
+  AccountLedger1 = new QAction("Account Ledger...", this);
+  AccountLedger1->setObjectName("AccountLedger1");
+  AccountLedger1->setShortcut(QKeySequence("Ctrl+L"));
+  cxGrid1->AddContextAction(AccountLedger1);
   layout->addWidget(cxGrid1, 1);
 
   // Not the main window's own status bar: menus write their status tips into that one.
@@ -99,6 +104,8 @@ void TfrmMain::BindEvents() {
   IBQuery1.AfterClose = [this](data::Query&) { IBQuery1AfterClose(); };
   IBQuery1.OnCalcFields = [this](data::Query&) { IBQuery1CalcFields(); };
   cxGrid1->OnDoubleClick = [this] { common::Guarded([this] { cxGrid1DBTableView1DblClick(); }); };
+  connect(AccountLedger1, &QAction::triggered, this,
+          [this] { common::Guarded([this] { AccountLedger1Click(); }); });
   cxGrid1->OnError = [](const std::exception& e) {
     common::ShowDefaultError(QString::fromUtf8(e.what()));
   };
@@ -180,6 +187,15 @@ void TfrmMain::cxGrid1DBTableView1DblClick() {
   IBQuery1.Close();
   IBQuery1.Open();
   if (account != 0) IBQuery1.Locate("ACCOUNT", account);
+}
+
+void TfrmMain::AccountLedger1Click() {
+  if (!IBQuery1.Active() || IBQuery1.IsEmpty()) return;
+  common::TfrmAccountLedger ledger(IBDatabase1, IBTransaction1,
+                                   IBQuery1.FieldByName("ACCOUNT").AsInteger(),
+                                   GridTableViewStyleSheetDevExpress, this);
+  ledger.Load();
+  ledger.exec();
 }
 
 }  // namespace mirolet::diarystats

@@ -34,6 +34,8 @@ class TfrmMain : public QMainWindow, public common::TLoginHandOver {
   QAction* Exit1;
   QLabel* Panel1;
   grid::DataGrid* cxGrid1;
+  // In the grid's context menu, with its shortcut: the focused account's ledger.
+  QAction* AccountLedger1;
   common::StatusLine* StatusBar1;
 
   data::Database IBDatabase1;
@@ -52,6 +54,8 @@ class TfrmMain : public QMainWindow, public common::TLoginHandOver {
   void IBQuery1AfterClose();
   void IBQuery1CalcFields();
   void cxGrid1DBTableView1DblClick();
+  // The focused account's ledger, read in the summary's transaction.
+  void AccountLedger1Click();
 
   QString StatusText() const;
 

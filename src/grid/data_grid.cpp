@@ -1,5 +1,6 @@
 #include "grid/data_grid.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
@@ -172,6 +173,9 @@ DataGrid::DataGrid(QWidget* parent)
   connect(view_, &GridTableView::DeleteRequested, this, &DataGrid::DeleteAsked);
   connect(view_, &GridTableView::CancelRequested, this, &DataGrid::CancelAsked);
   connect(view_, &GridTableView::LeftDoubleClicked, this, &DataGrid::DoubleClicked);
+  connect(view_, &GridTableView::ActivateRequested, this, [this] {
+    if (OnActivate) RunAction([&] { OnActivate(); });
+  });
   connect(navigator_, &NavigatorBar::Clicked, this, &DataGrid::NavigatorClicked);
   connect(filterBar_, &FilterBar::ClearRequested, this, &DataGrid::ClearFilters);
 
@@ -666,7 +670,16 @@ void DataGrid::CancelAsked() {
 }
 
 void DataGrid::DoubleClicked() {
-  if (OnDoubleClick) RunAction([&] { OnDoubleClick(); });
+  if (OnDoubleClick)
+    RunAction([&] { OnDoubleClick(); });
+  else if (OnActivate)
+    RunAction([&] { OnActivate(); });
+}
+
+void DataGrid::AddContextAction(QAction* action) {
+  action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  view_->addAction(action);
+  view_->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 // ---- copy --------------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "grid/navigator_bar.h"
 
 class QAbstractButton;
+class QAction;
 class QFrame;
 class QScrollBar;
 class QTableView;
@@ -104,6 +105,11 @@ class DataGrid : public QWidget {
   std::function<void(const std::exception&)> OnError;
   // Left-button double click on the view.
   std::function<void()> OnDoubleClick;
+  // Enter or Return on a read-only view, and a left double click when OnDoubleClick is not set.
+  std::function<void()> OnActivate;
+  // A window's own item: on the view (its shortcut works while the view has the focus) and in
+  // the view's context menu.
+  void AddContextAction(QAction* action);
   // Asked by the grid's own delete (Ctrl+Del) first; the navigator's delete does not ask.
   // Without it the grid asks "Delete record?" itself.
   std::function<bool()> ConfirmDelete;

@@ -76,7 +76,14 @@ void GridTableView::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  if (event->key() == Qt::Key_Escape && !EditorOpen()) {
+  const bool readOnly = editTriggers() == QAbstractItemView::NoEditTriggers;
+  if (readOnly && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    emit ActivateRequested();
+    event->accept();
+    return;
+  }
+  // A read-only view has nothing to cancel: Esc goes on to the window (a dialog closes).
+  if (event->key() == Qt::Key_Escape && !EditorOpen() && !readOnly) {
     emit CancelRequested();
     event->accept();
     return;

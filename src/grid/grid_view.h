@@ -1,6 +1,7 @@
 #pragma once
 // The table view of a grid: whole rows, one current row, the grid's keys (Ctrl+C, Ctrl+A,
-// Ctrl+Del, Esc; Insert does nothing), no incremental search, and a selection model that lets
+// Ctrl+Del, Esc; Insert does nothing; on a read-only view Enter activates the current row and
+// Esc is left to the window), no incremental search, and a selection model that lets
 // the grid refuse a move to another row (when the row being left cannot be posted).
 
 #include <QItemSelectionModel>
@@ -43,6 +44,7 @@ class GridTableView : public QTableView {
   void DeleteRequested();
   void CancelRequested();
   void LeftDoubleClicked();
+  void ActivateRequested();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

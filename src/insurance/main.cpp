@@ -15,8 +15,10 @@
 #include "common/main_window_parts.h"
 #include "common/message_boxes.h"
 #include "data/error.h"
+#include "grid/cp1252.h"
 #include "grid/grid_style.h"
 #include "insurance/animation_thread.h"
+#include "insurance/company_accounts_window.h"
 #include "insurance/payments_summary.h"
 
 namespace mirolet::insurance {
@@ -139,6 +141,7 @@ void TfrmMain::BindEvents() {
   cxGrid1->OnError = [](const std::exception& e) {
     common::ShowDefaultError(QString::fromUtf8(e.what()));
   };
+  cxGrid1->OnActivate = [this] { common::Guarded([this] { cxGrid1DBTableView1Activate(); }); };
 }
 
 QString TfrmMain::StatusText() const {
@@ -206,6 +209,18 @@ void TfrmMain::IBQuery1AfterClose() {
 
 void TfrmMain::IBQuery1CalcFields() {
   CalculatePaymentsRow(IBQuery1);
+}
+
+void TfrmMain::cxGrid1DBTableView1Activate() {
+  if (!IBQuery1.Active() || IBQuery1.IsEmpty()) return;
+  const data::Field& name = IBQuery1.FieldByName("NAME");
+  CompanyRow company;
+  if (!name.IsNull()) company.name = name.AsString();
+  TfrmCompanyAccounts accounts(IBDatabase1, IBTransaction1, company,
+                               grid::DecodeCp1252(company.name.value_or("")), cxGrid1->StyleSheet(),
+                               this);
+  accounts.Load();
+  accounts.exec();
 }
 
 }  // namespace mirolet::insurance

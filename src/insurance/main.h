@@ -54,6 +54,9 @@ class TfrmMain : public QMainWindow, public common::TLoginHandOver {
   void IBQuery1AfterClose();
   void IBQuery1CalcFields();
   void RetrieveData();
+  // Double click or Enter on a company row: that company's accounts, in the summary's
+  // transaction.
+  void cxGrid1DBTableView1Activate();
 
   // The status line's text.
   QString StatusText() const;

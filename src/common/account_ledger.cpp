@@ -1,0 +1,67 @@
+#include "common/account_ledger.h"
+
+namespace mirolet::common {
+
+using data::FieldDef;
+using data::FieldType;
+
+// The account's treatment and payment records through their account indexes, as one stream
+// grouped by invoice number. Records without a number are kept apart by kind: a payment
+// without a number matches no treatment, and a treatment without one no payment.
+const char* const kAccountLedgerSql =
+    "select rec.invnumber as INVNUMBER, cast(sum(rec.treat) as integer) as NUMTREAT,\n"
+    "  sum(rec.charge) as TOTALTREAT,\n"
+    "  cast(count(*) - sum(rec.treat) as integer) as PAYCOUNT,\n"
+    "  cast(sum(rec.payamount) as numeric(18,2)) as TOTALPAY\n"
+    "from (select invnumber, 1 as treat, charge, cast(null as numeric(15,2)) as payamount\n"
+    "    from pattreat where accnumber = :acc\n"
+    "  union all\n"
+    "  select invnumber, 0, null, payamount from payment where accnumber = :acc) rec\n"
+    "group by rec.invnumber, iif(rec.invnumber is null, rec.treat, 0)\n"
+    "order by 1 nulls last, 2 desc";
+
+const char* const kAccountHeadingSql =
+    "select patper.first as FIRST, patper.surname as SURNAME,\n"
+    "  (select count(*) from invoice where accnumber = :acc) as NUMINVOICE,\n"
+    "  (select sum(invoicetotal) from invoice where accnumber = :acc) as TOTALINVOICE\n"
+    "from rdb$database\n"
+    "left join patper on patper.accnumber = :acc";
+
+void DefineAccountLedger(data::Query& query, std::int32_t account) {
+  query.SetSQL(kAccountLedgerSql);
+  query.ParamByName("acc").SetInteger(account);
+  query.AddField(FieldDef("INVNUMBER", FieldType::Integer, 0, false, false, "Invoice"));
+  query.AddField(FieldDef("NUMTREAT", FieldType::Integer, 0, false, false, "# Treatments"));
+  query.AddField(FieldDef("TOTALTREAT", FieldType::Float, 0, false, false, "£ Treatments", true));
+  query.AddField(FieldDef("PAYCOUNT", FieldType::Integer, 0, false, false, "# Payments"));
+  query.AddField(FieldDef("TOTALPAY", FieldType::BCD, 2, false, false, "£ Payments", true));
+  query.AddField(FieldDef("Difference", FieldType::Float, 0, true, false, "Difference", true));
+  query.AddField(FieldDef("Status", FieldType::String, 30, true, false, "Status"));
+}
+
+void DefineAccountHeading(data::Query& query, std::int32_t account) {
+  query.SetSQL(kAccountHeadingSql);
+  query.ParamByName("acc").SetInteger(account);
+  query.AddField(FieldDef("FIRST", FieldType::String, 30));
+  query.AddField(FieldDef("SURNAME", FieldType::String, 30));
+  query.AddField(FieldDef("NUMINVOICE", FieldType::Integer));
+  query.AddField(FieldDef("TOTALINVOICE", FieldType::Float, 0, false, false, "", true));
+}
+
+const char* LedgerStatus(int numTreat, double treatments, int payCount, double payments) {
+  if (numTreat == 0) return "payment without treatment";
+  if (payments == treatments) return "balanced";
+  if (payCount == 0) return "not paid";
+  return payments < treatments ? "under-paid" : "over-paid";
+}
+
+void CalculateLedgerRow(data::Query& query) {
+  const double treatments = query.FieldByName("TOTALTREAT").AsFloat();
+  const double payments = query.FieldByName("TOTALPAY").AsFloat();
+  query.FieldByName("Difference").SetValue(payments - treatments);
+  query.FieldByName("Status").SetValue(
+      std::string(LedgerStatus(query.FieldByName("NUMTREAT").AsInteger(), treatments,
+                               query.FieldByName("PAYCOUNT").AsInteger(), payments)));
+}
+
+}  // namespace mirolet::common

@@ -1,0 +1,77 @@
+#include "common/account_ledger_window.h"
+
+#include <QHBoxLayout>
+#include <QLocale>
+
+#include "common/account_ledger.h"
+#include "grid/cp1252.h"
+
+namespace mirolet::common {
+
+namespace {
+
+QString Text(const data::Field& field) {
+  return grid::DecodeCp1252(field.AsString());
+}
+
+}  // namespace
+
+TfrmAccountLedger::TfrmAccountLedger(data::Database& database, data::Transaction& transaction,
+                                     std::int32_t account, const grid::GridStyleSheet& styleSheet,
+                                     QWidget* parent)
+    : DrilldownWindow(styleSheet, parent),
+      AccountHeading(database, transaction, "AccountHeading"),
+      Ledger(database, transaction, "Ledger"),
+      account_(account) {
+  setObjectName("frmAccountLedger");
+  setWindowTitle("Account Ledger");
+  InvoicesLabel = new QLabel(Panel1);
+  InvoicesLabel->setObjectName("InvoicesLabel");
+  Band()->addWidget(InvoicesLabel, 1);
+
+  DefineAccountHeading(AccountHeading, account);
+  DefineAccountLedger(Ledger, account);
+  Ledger.OnCalcFields = CalculateLedgerRow;
+  using grid::ColumnKind;
+  cxGrid1->SetColumns({
+      {"LedgerINVNUMBER", "INVNUMBER", "", -1, ColumnKind::Number},
+      {"LedgerNUMTREAT", "NUMTREAT", "", -1, ColumnKind::Number},
+      {"LedgerTOTALTREAT", "TOTALTREAT", "", -1, ColumnKind::Money},
+      {"LedgerPAYCOUNT", "PAYCOUNT", "", -1, ColumnKind::Number},
+      {"LedgerTOTALPAY", "TOTALPAY", "", -1, ColumnKind::Money},
+      {"LedgerDifference", "Difference", "", -1, ColumnKind::Money},
+      {"LedgerStatus", "Status", "", -1, ColumnKind::Text},
+  });
+  cxGrid1->SetFooter({
+      {"INVNUMBER", grid::SummaryKind::Count, "Count = 0"},
+      {"NUMTREAT", grid::SummaryKind::Sum, "Total = 0"},
+      {"TOTALTREAT", grid::SummaryKind::Sum, "Total = £0.00"},
+      {"PAYCOUNT", grid::SummaryKind::Sum, "Total = 0"},
+      {"TOTALPAY", grid::SummaryKind::Sum, "Total = £0.00"},
+      {"Difference", grid::SummaryKind::Sum, "Difference = £0.00"},
+  });
+  cxGrid1->SetDataSet(&Ledger);
+}
+
+void TfrmAccountLedger::Load() {
+  AccountHeading.Open();
+  Ledger.Open();
+  QString name = (Text(AccountHeading.FieldByName("FIRST")) + ' ' +
+                  Text(AccountHeading.FieldByName("SURNAME")))
+                     .trimmed();
+  const QString account = QString::number(account_);
+  setWindowTitle(name.isEmpty() ? "Account Ledger - account " + account
+                                : "Account Ledger - account " + account + ", " + name);
+  const data::Field& total = AccountHeading.FieldByName("TOTALINVOICE");
+  const int invoices = AccountHeading.FieldByName("NUMINVOICE").AsInteger();
+  // Invoices carry no invoice number to match the rows by: the account's totals stand beside
+  // them, so that all three totals the diary statistics compare are on one screen.
+  InvoicesLabel->setText(
+      QString("Invoices of the account: %1, £ invoices: %2 (not matched to the rows below)")
+          .arg(invoices)
+          .arg(total.IsNull() ? QString("none")
+                              : QLocale::system().toCurrencyString(total.AsFloat())));
+  FitToRows();
+}
+
+}  // namespace mirolet::common

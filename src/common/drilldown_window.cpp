@@ -1,0 +1,65 @@
+#include "common/drilldown_window.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "common/fonts.h"
+#include "common/frame_fit.h"
+
+namespace mirolet::common {
+
+namespace {
+// Room for a cell's margins and for the frame and scroll bar around the rows.
+constexpr int kTextMargin = 12;
+constexpr int kFrameMargin = 40;
+constexpr int kHeight = 460;
+}  // namespace
+
+DrilldownWindow::DrilldownWindow(const grid::GridStyleSheet& styleSheet, QWidget* parent)
+    : QDialog(parent) {
+  setFont(ClassicFont());
+  setSizeGripEnabled(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName("Panel1");
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel1->setFixedHeight(41);
+  band_ = new QHBoxLayout(Panel1);
+  band_->setContentsMargins(8, 0, 8, 0);
+  band_->setSpacing(16);
+  layout->addWidget(Panel1);
+
+  cxGrid1 = new grid::DataGrid(this);
+  cxGrid1->setObjectName("cxGrid1");
+  cxGrid1->SetEditable(false);
+  cxGrid1->SetStyleSheet(styleSheet);
+  layout->addWidget(cxGrid1, 1);
+}
+
+void DrilldownWindow::FitToRows() {
+  QTableView* view = cxGrid1->View();
+  view->resizeColumnsToContents();
+  const QFontMetrics footer(cxGrid1->StyleSheet().Footer.font.value_or(cxGrid1->font()));
+  const auto& columns = cxGrid1->Columns();
+  int total = 0;
+  for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+    const QString text = cxGrid1->FooterText(columns[c].fieldName);
+    const int width = std::max(view->columnWidth(c), footer.horizontalAdvance(text) + kTextMargin);
+    view->setColumnWidth(c, width);
+    total += width;
+  }
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const int width = std::min(total + kFrameMargin, screen.width());
+  new FrameFit(*this, {QSize(width, std::min(kHeight, screen.height())), std::nullopt});
+}
+
+}  // namespace mirolet::common

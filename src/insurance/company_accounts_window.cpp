@@ -1,0 +1,111 @@
+#include "insurance/company_accounts_window.h"
+
+#include <QAbstractItemModel>
+#include <QHBoxLayout>
+#include <QTableView>
+
+#include "common/account_ledger_window.h"
+#include "common/guard.h"
+#include "grid/grid_proxy.h"
+#include "insurance/payments_summary.h"
+
+namespace mirolet::insurance {
+
+namespace {
+// The text the "Balanced" column shows for an account that does not balance.
+const QString kNotBalanced = QStringLiteral("No");
+}  // namespace
+
+TfrmCompanyAccounts::TfrmCompanyAccounts(data::Database& database, data::Transaction& transaction,
+                                         const CompanyRow& company, const QString& shownName,
+                                         const grid::GridStyleSheet& styleSheet, QWidget* parent)
+    : DrilldownWindow(styleSheet, parent),
+      Accounts(database, transaction, "Accounts"),
+      database_(database),
+      transaction_(transaction) {
+  setObjectName("frmCompanyAccounts");
+  setWindowTitle(company.name ? "Company Accounts - " + shownName
+                              : QString("Company Accounts - patients whose company number has "
+                                        "no company record"));
+  UnbalancedOnly = new QCheckBox("only accounts that do not balance", Panel1);
+  UnbalancedOnly->setObjectName("UnbalancedOnly");
+  UnbalancedOnly->setChecked(true);
+  CountLabel = new QLabel(Panel1);
+  CountLabel->setObjectName("CountLabel");
+  Band()->addWidget(UnbalancedOnly);
+  Band()->addWidget(CountLabel, 1);
+
+  DefineCompanyAccounts(Accounts, company);
+  Accounts.OnCalcFields = CalculatePaymentsRow;
+  using grid::ColumnKind;
+  cxGrid1->SetColumns({
+      {"AccountsACCOUNT", "ACCOUNT", "", -1, ColumnKind::Number},
+      {"AccountsFIRST", "FIRST", "", -1, ColumnKind::Text},
+      {"AccountsSURNAME", "SURNAME", "", -1, ColumnKind::Text},
+      {"AccountsNUMTREAT", "NUMTREAT", "", -1, ColumnKind::Number},
+      {"AccountsTOTALTREAT", "TOTALTREAT", "", -1, ColumnKind::Money},
+      {"AccountsPAYCOUNT", "PAYCOUNT", "", -1, ColumnKind::Number},
+      {"AccountsTOTALPAY", "TOTALPAY", "", -1, ColumnKind::Money},
+      {"AccountsIsBalanced", "IsBalanced", "", -1, ColumnKind::CheckBox},
+      {"AccountsBalance", "Balance", "", -1, ColumnKind::Money},
+  });
+  cxGrid1->SetFooter({
+      {"ACCOUNT", grid::SummaryKind::Count, "Count = 0"},
+      {"NUMTREAT", grid::SummaryKind::Sum, "Total = 0"},
+      {"TOTALTREAT", grid::SummaryKind::Sum, "Total = £0.00"},
+      {"PAYCOUNT", grid::SummaryKind::Sum, "Total = 0"},
+      {"TOTALPAY", grid::SummaryKind::Sum, "Total = £0.00"},
+      {"Balance", grid::SummaryKind::Sum, "Balance = £0.00"},
+  });
+  cxGrid1->SetDataSet(&Accounts);
+  cxGrid1->OnActivate = [this] { common::Guarded([this] { ShowAccountLedger(); }); };
+  connect(UnbalancedOnly, &QCheckBox::toggled, this, [this] { UnbalancedOnlyClick(); });
+  // The switch follows the filter the user sets in the "Balanced" header as well.
+  if (auto* proxy = qobject_cast<grid::GridProxy*>(cxGrid1->View()->model()))
+    connect(proxy, &grid::GridProxy::FiltersChanged, this, [this] { FilterChanged(); });
+}
+
+int TfrmCompanyAccounts::BalancedColumn() const {
+  return cxGrid1->ColumnIndex("AccountsIsBalanced");
+}
+
+void TfrmCompanyAccounts::Load() {
+  Accounts.Open();
+  int unbalanced = 0;
+  const data::Field& balanced = Accounts.FieldByName("IsBalanced");
+  for (std::size_t row = 0; row < Accounts.RecordCount(); ++row) {
+    const data::Value value = balanced.ValueAt(row);
+    if (const bool* yes = std::get_if<bool>(&value); yes != nullptr && !*yes) ++unbalanced;
+  }
+  const int all = static_cast<int>(Accounts.RecordCount());
+  if (unbalanced == 0)
+    CountLabel->setText(all == 0 ? QString("The company has no accounts.")
+                                 : QString("All %1 accounts of the company balance.").arg(all));
+  else
+    CountLabel->setText(
+        QString("%1 of the company's %2 accounts do not balance.").arg(unbalanced).arg(all));
+  UnbalancedOnlyClick();
+  FitToRows();
+}
+
+void TfrmCompanyAccounts::UnbalancedOnlyClick() {
+  const bool only = UnbalancedOnly->isChecked();
+  if ((cxGrid1->ColumnFilter(BalancedColumn()) == kNotBalanced) != only)
+    cxGrid1->SetColumnFilter(BalancedColumn(),
+                             only ? std::optional<QString>(kNotBalanced) : std::nullopt);
+}
+
+void TfrmCompanyAccounts::FilterChanged() {
+  const QSignalBlocker quiet(UnbalancedOnly);
+  UnbalancedOnly->setChecked(cxGrid1->ColumnFilter(BalancedColumn()) == kNotBalanced);
+}
+
+void TfrmCompanyAccounts::ShowAccountLedger() {
+  if (!Accounts.Active() || Accounts.IsEmpty()) return;
+  const std::int32_t account = Accounts.FieldByName("ACCOUNT").AsInteger();
+  common::TfrmAccountLedger ledger(database_, transaction_, account, cxGrid1->StyleSheet(), this);
+  ledger.Load();
+  ledger.exec();
+}
+
+}  // namespace mirolet::insurance
