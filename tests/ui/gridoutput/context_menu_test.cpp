@@ -5,6 +5,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QTableView>
@@ -48,6 +51,9 @@ TEST(GridContextMenu, OpensWithRightClickAndMenuKeyWindowItemsFirstShortcutsShow
   QMenu* menu = RightClick(view, RowPoint(view, 2));
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(MenuItems(menu), expected);
+  if (const QByteArray shots = qgetenv("MIROLET_SCREENSHOT_DIR"); !shots.isEmpty())
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QDir(QString::fromLocal8Bit(shots)).filePath("grid-context-menu.png"));
   // The right click made its row current, as the copy will take it.
   EXPECT_EQ(view->currentIndex().row(), 2);
   ClickItem(menu, "Details...");

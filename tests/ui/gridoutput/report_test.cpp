@@ -112,6 +112,8 @@ TEST(GridReport, PdfHoldsHeadingRowsAsShownAndTheFooterInFull) {
   QTemporaryDir dir;
   const QString path = dir.filePath("balanced.pdf");
   SaveThroughMenu(s, path);
+  if (const QByteArray shots = qgetenv("MIROLET_SCREENSHOT_DIR"); !shots.isEmpty())
+    QFile::copy(path, QDir(QString::fromLocal8Bit(shots)).filePath("report.pdf"));
   const QStringList pages = PdfPages(path);
   ASSERT_EQ(pages.size(), 1);
   const QStringList lines = SqueezedLines(pages[0]);
