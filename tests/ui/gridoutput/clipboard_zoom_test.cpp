@@ -17,6 +17,7 @@
 #include "grid/footer_bar.h"
 #include "grid/report_painter.h"
 #include "grid_fixtures.h"
+#include "support/qt_printers.h"
 #include "support/ui_test_support.h"
 
 using grid_test::Summary;

@@ -7,14 +7,15 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QMenu>
 #include <QPrintDialog>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
 #include "grid_fixtures.h"
 #include "grid_menu_input.h"
+#include "support/qt_printers.h"
 #include "support/ui_test_support.h"
 
 using grid_test::Summary;

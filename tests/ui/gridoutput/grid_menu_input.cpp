@@ -68,6 +68,10 @@ QStringList MenuItems(const QMenu* menu) {
 }
 
 void ClickItem(QMenu* menu, const QString& text) {
+  if (menu == nullptr) {
+    ADD_FAILURE() << "no menu to choose " << text.toStdString() << " from";
+    return;
+  }
   for (QAction* action : menu->actions()) {
     if (Plain(action->text()) != text) continue;
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());

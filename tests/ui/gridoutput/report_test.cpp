@@ -21,6 +21,7 @@
 #include "grid_fixtures.h"
 #include "grid_menu_input.h"
 #include "pdf_text.h"
+#include "support/qt_printers.h"
 #include "support/ui_test_support.h"
 
 using grid_test::Summary;
