@@ -48,11 +48,14 @@ void PrintReportWithDialog(const ReportPainter& report, QWidget* parent) {
   printer.setDocName(report.Content().caption);
   printer.setPageOrientation(report.Layout().Landscape() ? QPageLayout::Landscape
                                                          : QPageLayout::Portrait);
-  printer.setFromTo(1, report.Layout().PageCount());
   QPrintDialog dialog(&printer, parent);
+  dialog.setMinMax(1, report.Layout().PageCount());
   dialog.setWindowTitle(QStringLiteral("Print"));
   if (dialog.exec() != QDialog::Accepted) return;
-  if (!report.Print(printer)) throw std::runtime_error("Cannot print the report");
+  // A range chosen in the dialog prints those pages only.
+  const bool range = printer.printRange() == QPrinter::PageRange;
+  if (!report.Print(printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0))
+    throw std::runtime_error("Cannot print the report");
 }
 
 void SaveReportAsPdf(const ReportPainter& report, QWidget* parent) {

@@ -6,6 +6,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 #include "grid/grid_style.h"
@@ -150,7 +151,7 @@ void ReportPainter::PaintPageFoot(QPainter& painter, int page) const {
                    PageNumberText(page + 1, layout_.PageCount()));
 }
 
-bool ReportPainter::Print(QPagedPaintDevice& device) const {
+bool ReportPainter::Print(QPagedPaintDevice& device, int firstPage, int lastPage) const {
   device.setPageLayout(
       QPageLayout(QPageSize(QPageSize::A4),
                   layout_.Landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
@@ -160,8 +161,11 @@ bool ReportPainter::Print(QPagedPaintDevice& device) const {
   // Report units to the device's pixels; the painter's origin is the body's corner.
   const double sx = device.logicalDpiX() / kReportUnitsPerInch;
   const double sy = device.logicalDpiY() / kReportUnitsPerInch;
-  for (int page = 0; page < layout_.PageCount(); ++page) {
-    if (page > 0 && !device.newPage()) return false;
+  const int first = firstPage > 0 ? std::min(firstPage, layout_.PageCount()) - 1 : 0;
+  const int last =
+      lastPage > 0 ? std::min(lastPage, layout_.PageCount()) - 1 : layout_.PageCount() - 1;
+  for (int page = first; page <= last; ++page) {
+    if (page > first && !device.newPage()) return false;
     painter.resetTransform();
     painter.scale(sx, sy);
     PaintPage(painter, page);

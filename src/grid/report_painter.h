@@ -54,9 +54,10 @@ class ReportPainter {
 
   // Paints one page (0-based) in report units, (0, 0) the body's top-left corner.
   void PaintPage(QPainter& painter, int page) const;
-  // Sets the device to A4 in the report's orientation and paints every page onto it, one
-  // after another. False when the device cannot be painted on.
-  bool Print(QPagedPaintDevice& device) const;
+  // Sets the device to A4 in the report's orientation and paints the pages first to last
+  // (1-based, 0 for all) onto it, one after another. False when the device cannot be painted
+  // on.
+  bool Print(QPagedPaintDevice& device, int firstPage = 0, int lastPage = 0) const;
 
  private:
   void PaintHeading(QPainter& painter) const;

@@ -11,12 +11,14 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QLocale>
+#include <QPdfWriter>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "grid/filter_header.h"
 #include "grid/filter_popup.h"
+#include "grid/report_painter.h"
 #include "grid/report_preview.h"
 #include "grid_fixtures.h"
 #include "grid_menu_input.h"
@@ -251,4 +253,24 @@ TEST(GridReport, PreviewShowsOnePageAtATimeAndTurnsPages) {
   EXPECT_EQ(pageTexts[1], "Page 2 of " + pages);
   EXPECT_EQ(pageTexts[2], "Page " + pages + " of " + pages);
   EXPECT_GT(inkedPixels, 1000);  // the page is painted, not blank
+}
+
+TEST(GridReport, APageRangePrintsThosePagesOnly) {
+  Summary s({});
+  InsertNumberedCompanies(s, 200);
+  s.query->Open();
+  const ReportPainter report(s.grid.ShownReport());
+  const int count = report.Layout().PageCount();
+  ASSERT_GT(count, 3);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("range.pdf");
+  {
+    QPdfWriter writer(path);
+    ASSERT_TRUE(report.Print(writer, 2, 3));
+  }
+  const QStringList pages = PdfPages(path);
+  ASSERT_EQ(pages.size(), 2);
+  EXPECT_TRUE(pages[0].contains(QStringLiteral("Page 2 of %1").arg(count)));
+  EXPECT_TRUE(pages[1].contains(QStringLiteral("Page 3 of %1").arg(count)));
+  EXPECT_FALSE(pages[0].contains("Printed:"));  // the heading is on the first page only
 }
