@@ -34,16 +34,18 @@ void Settle() {
 int Run(const Options& options) {
   diarystats::TfrmMain window;
   window.show();
+  Settle();
+  // The rows held: what the login and the first load of the summary add to the process.
+  const std::size_t before = ResidentBytes();
   Attach(window.IBDatabase1, options);  // opens the summary, as after a login
   Settle();
+  const std::size_t held = ResidentBytes() - std::min(before, ResidentBytes());
   grid::DataGrid& grid = *window.cxGrid1;
   data::Query& query = window.IBQuery1;
   QTemporaryDir dir;
   const QString pdf = dir.filePath("report.pdf");
 
   // Rounds of load and print side by side; the rows held after a load are the ones printed.
-  const std::size_t before = ResidentBytes();
-  std::size_t held = 0;
   std::size_t printing = 0;
   int pages = 0;
   const Rounds rounds = RunRounds(
@@ -59,7 +61,6 @@ int Run(const Options& options) {
       [&] {
         if (!query.Active()) query.Open();
         Settle();
-        held = std::max(held, ResidentBytes() - before);
         ResetPeak();
         const std::size_t start = ResidentBytes();
         const double seconds = Seconds([&] {
@@ -67,7 +68,9 @@ int Run(const Options& options) {
           pages = report.Layout().PageCount();
           grid::WriteReportPdf(report, pdf);
         });
-        printing = std::max(printing, PeakResidentBytes() - start);
+        // The kernel's peak can lag the resident size it is reset to: take the larger.
+        const std::size_t peak = std::max({PeakResidentBytes(), ResidentBytes(), start});
+        printing = std::max(printing, peak - start);
         return seconds;
       });
   const std::string rows = std::to_string(query.RecordCount()) + " rows";
@@ -75,7 +78,7 @@ int Run(const Options& options) {
                 " pages) vs loading them",
             FormatSeconds(rounds.Median(1)), FormatSeconds(rounds.Median(0)), rounds.Ratio(1, 0),
             1.0, false});
-  PrintRow({"Memory while printing that report, peak growth vs the rows held",
+  PrintRow({"Memory while printing that report, peak growth vs the loaded summary's",
             FormatBytes(static_cast<double>(printing)), FormatBytes(static_cast<double>(held)),
             static_cast<double>(printing) / static_cast<double>(held), std::nullopt, false});
 

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "grid/grid_style.h"
+#include "grid/report_glyphs.h"
 
 namespace mirolet::grid {
 
@@ -48,7 +49,11 @@ ReportPainter::ReportPainter(ReportContent content)
   for (const ReportColumn& column : content_.columns) widths.push_back(column.width);
   layout_ = ReportLayout::Plan(widths, content_.rowCount, static_cast<int>(heading_.size()),
                                static_cast<int>(content_.summaries.size()));
+  plainGlyphs_ = std::make_unique<ReportGlyphs>(ReportFont(layout_.TableFont(), false));
+  boldGlyphs_ = std::make_unique<ReportGlyphs>(ReportFont(layout_.TableFont(), true));
 }
+
+ReportPainter::~ReportPainter() = default;
 
 void ReportPainter::PaintPage(QPainter& painter, int page) const {
   painter.save();
@@ -88,30 +93,37 @@ void ReportPainter::PaintTable(QPainter& painter, int page) const {
   painter.fillRect(QRectF(0, top, right, rowHeight), QColor(230, 230, 230));
   const QFont plain = ReportFont(layout_.TableFont(), false);
   const QFont bold = ReportFont(layout_.TableFont(), true);
-  const auto drawRow = [&](double y, const auto& textOf) {
+  QGlyphRun run;
+  const auto drawRow = [&](double y, ReportGlyphs& glyphs, const auto& textOf) {
     const QFontMetricsF metrics(painter.font());
+    const double baseline = y + (rowHeight + glyphs.Ascent() - glyphs.Descent()) / 2;
     for (int c = 0; c < columns; ++c) {
       const QRectF cell(layout_.ColumnLeft(c) + padding, y, layout_.ColumnWidth(c) - 2 * padding,
                         rowHeight);
       const QString text = textOf(c);
       if (text.isEmpty()) continue;
-      const Qt::Alignment align =
-          content_.columns[static_cast<std::size_t>(c)].alignRight ? Qt::AlignRight : Qt::AlignLeft;
+      const bool right = content_.columns[static_cast<std::size_t>(c)].alignRight;
+      double width = 0;
+      if (glyphs.Layout(text, run, width) && width <= cell.width()) {
+        painter.drawGlyphRun(QPointF(right ? cell.right() - width : cell.left(), baseline), run);
+        continue;
+      }
       // A text wider than its column is cut short as the grid cuts it.
       const QString shown = metrics.horizontalAdvance(text) > cell.width()
                                 ? metrics.elidedText(text, Qt::ElideRight, cell.width())
                                 : text;
-      painter.drawText(cell, align | Qt::AlignVCenter, shown);
+      painter.drawText(cell, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, shown);
     }
   };
   painter.setFont(bold);
-  drawRow(top, [&](int c) { return content_.columns[static_cast<std::size_t>(c)].caption; });
+  drawRow(top, *boldGlyphs_,
+          [&](int c) { return content_.columns[static_cast<std::size_t>(c)].caption; });
 
   const PageRows rows = layout_.RowsOn(page);
   painter.setFont(plain);
   for (int r = 0; r < rows.count; ++r) {
     const int row = rows.first + r;
-    drawRow(top + (1 + r) * rowHeight, [&](int c) { return content_.cell(row, c); });
+    drawRow(top + (1 + r) * rowHeight, *plainGlyphs_, [&](int c) { return content_.cell(row, c); });
   }
 
   // Rules: one under the headers and one under each row; the table's outline.

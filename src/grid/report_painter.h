@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "grid/report_layout.h"
@@ -16,6 +17,8 @@ class QPagedPaintDevice;
 class QPainter;
 
 namespace mirolet::grid {
+
+class ReportGlyphs;
 
 struct ReportColumn {
   QString caption;
@@ -48,6 +51,7 @@ QString PageNumberText(int page, int pageCount);
 class ReportPainter {
  public:
   explicit ReportPainter(ReportContent content);
+  ~ReportPainter();
 
   const ReportLayout& Layout() const { return layout_; }
   const ReportContent& Content() const { return content_; }
@@ -68,6 +72,9 @@ class ReportPainter {
   ReportContent content_;
   QStringList heading_;
   ReportLayout layout_;
+  // The table's glyphs, kept from page to page.
+  std::unique_ptr<ReportGlyphs> plainGlyphs_;
+  std::unique_ptr<ReportGlyphs> boldGlyphs_;
 };
 
 }  // namespace mirolet::grid
