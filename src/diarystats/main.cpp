@@ -37,6 +37,10 @@ TfrmMain::TfrmMain(std::shared_ptr<data::ClientLibrary> library)
   BindEvents();
   DefineActivitySummary(IBQuery1);
   cxGrid1->SetDataSet(&IBQuery1);
+  // A printed report names the practice: the connection target.
+  cxGrid1->SetReportSource([this] {
+    return IBDatabase1.Connected() ? QString::fromStdString(IBDatabase1.DatabaseName()) : QString();
+  });
 }
 
 TfrmMain::~TfrmMain() {

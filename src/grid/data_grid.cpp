@@ -6,15 +6,19 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <memory>
 #include <set>
 
 #include "data/query.h"
+#include "grid/clipboard_html.h"
 #include "grid/clipboard_text.h"
 #include "grid/filter_bar.h"
 #include "grid/filter_header.h"
@@ -22,9 +26,14 @@
 #include "grid/footer_bar.h"
 #include "grid/footer_format.h"
 #include "grid/grid_delegate.h"
+#include "grid/grid_menu.h"
 #include "grid/grid_proxy.h"
 #include "grid/grid_view.h"
+#include "grid/grid_zoom.h"
 #include "grid/query_model.h"
+#include "grid/report_output.h"
+#include "grid/report_painter.h"
+#include "grid/report_preview.h"
 #include "grid/summary.h"
 
 namespace mirolet::grid {
@@ -49,7 +58,8 @@ DataGrid::DataGrid(QWidget* parent)
       footer_(nullptr),
       filterBar_(new FilterBar(frame_)),
       navigator_(new NavigatorBar(frame_)),
-      scroll_(new QScrollBar(Qt::Horizontal, frame_)) {
+      scroll_(new QScrollBar(Qt::Horizontal, frame_)),
+      menu_(new GridMenu(view_)) {
   view_->setHorizontalHeader(header_);
   view_->setModel(proxy_);
   QItemSelectionModel* standard = view_->selectionModel();
@@ -176,6 +186,18 @@ DataGrid::DataGrid(QWidget* parent)
   connect(view_, &GridTableView::ActivateRequested, this, [this] {
     if (OnActivate) RunAction([&] { OnActivate(); });
   });
+  connect(view_, &GridTableView::ContextMenuRequested, this, &DataGrid::OpenContextMenu);
+  connect(view_, &GridTableView::ZoomRequested, this, &DataGrid::ZoomBy);
+  connect(menu_->Copy(), &QAction::triggered, this, &DataGrid::CopySelectedRows);
+  connect(menu_->SelectAll(), &QAction::triggered, view_, &GridTableView::SelectAllRows);
+  connect(menu_->PrintPreview(), &QAction::triggered, this, &DataGrid::PrintPreview);
+  connect(menu_->Print(), &QAction::triggered, this, &DataGrid::Print);
+  connect(menu_->SaveAsPdf(), &QAction::triggered, this, &DataGrid::SaveAsPdf);
+  // A column the user resizes keeps its new width through later zooms.
+  connect(header_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+    if (!zooming_ && logical >= 0 && static_cast<std::size_t>(logical) < baseWidths_.size())
+      baseWidths_[static_cast<std::size_t>(logical)] = size / Zoom();
+  });
   connect(navigator_, &NavigatorBar::Clicked, this, &DataGrid::NavigatorClicked);
   connect(filterBar_, &FilterBar::ClearRequested, this, &DataGrid::ClearFilters);
 
@@ -200,7 +222,8 @@ DataGrid::~DataGrid() {
   const std::initializer_list<QObject*> parts = {
       model_,     proxy_,     selection_,
       header_,    view_,      delegate_,
-      navigator_, filterBar_, view_->horizontalScrollBar()};
+      navigator_, filterBar_, view_->horizontalScrollBar(),
+      menu_};
   for (QObject* part : parts) disconnect(part, nullptr, this, nullptr);
 }
 
@@ -235,10 +258,14 @@ int DataGrid::ColumnIndex(const QString& name) const {
 
 void DataGrid::ApplyColumnWidths() {
   const auto& columns = model_->Columns();
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    const int width = columns[i].width > 0 ? columns[i].width : header_->defaultSectionSize();
-    header_->resizeSection(static_cast<int>(i), width);
-  }
+  baseWidths_.clear();
+  for (const ColumnDef& column : columns)
+    baseWidths_.push_back(column.width > 0 ? column.width : header_->defaultSectionSize());
+  zooming_ = true;
+  for (std::size_t i = 0; i < baseWidths_.size(); ++i)
+    header_->resizeSection(static_cast<int>(i),
+                           static_cast<int>(std::lround(baseWidths_[i] * Zoom())));
+  zooming_ = false;
 }
 
 void DataGrid::SetFooter(std::vector<FooterSummary> summaries) {
@@ -262,8 +289,14 @@ void DataGrid::SetNavigatorVisible(bool visible) {
   navigator_->setVisible(visible);
 }
 
-void DataGrid::SetStyleSheet(const GridStyleSheet& sheet) {
-  sheet_ = sheet;
+void DataGrid::SetStyleSheet(const GridStyleSheet& style) {
+  sheet_ = style;
+  ApplyStyleSheet();
+}
+
+void DataGrid::ApplyStyleSheet() {
+  const double zoom = Zoom();
+  const GridStyleSheet sheet = ZoomedStyleSheet(sheet_, zoom);
   delegate_->SetStyleSheet(sheet);
   header_->SetStyle(sheet.Header);
   header_->SetEmptyAreaColor(sheet.Background.color);
@@ -274,7 +307,7 @@ void DataGrid::SetStyleSheet(const GridStyleSheet& sheet) {
   palette.setColor(QPalette::Base, sheet.Background.color.value_or(standard.color(QPalette::Base)));
   view_->setPalette(palette);
   const GridStyle content = Overlay(sheet.Content, sheet.ContentEven);
-  const QFont font = content.font.value_or(QWidget::font());
+  const QFont font = content.font.value_or(ZoomedFont(QWidget::font(), zoom));
   view_->setFont(font);
   view_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 5);
   view_->viewport()->update();
@@ -676,38 +709,154 @@ void DataGrid::DoubleClicked() {
     RunAction([&] { OnActivate(); });
 }
 
-void DataGrid::AddContextAction(QAction* action) {
-  action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  view_->addAction(action);
-  view_->setContextMenuPolicy(Qt::ActionsContextMenu);
-}
-
 // ---- copy --------------------------------------------------------------------------------
 
-QString DataGrid::SelectedRowsText() const {
-  std::set<int> shownRows;
-  for (const QModelIndex& index : selection_->selectedIndexes()) shownRows.insert(index.row());
-  if (shownRows.empty()) return {};
+std::vector<int> DataGrid::ColumnsAsShown() const {
   std::vector<int> columns;  // as the user has arranged them
   for (int v = 0; v < header_->count(); ++v) {
     const int logical = header_->logicalIndex(v);
     if (!header_->isSectionHidden(logical)) columns.push_back(logical);
   }
+  return columns;
+}
+
+namespace {
+
+struct CopiedRows {
   QStringList captions;
-  for (const int c : columns) captions << model_->Caption(c);
   std::vector<QStringList> rows;
-  for (const int shown : shownRows) {
-    const int row = proxy_->mapToSource(proxy_->index(shown, 0)).row();
-    QStringList values;
-    for (const int c : columns) values << model_->DisplayText(row, c);
-    rows.push_back(std::move(values));
+  std::vector<bool> alignRight;
+};
+
+}  // namespace
+
+// The selected rows in the order shown, the columns as the user has arranged them.
+static CopiedRows SelectedRowsOf(const QItemSelectionModel& selection, const GridProxy& proxy,
+                                 const QueryTableModel& model, const std::vector<int>& columns) {
+  CopiedRows copied;
+  std::set<int> shownRows;
+  for (const QModelIndex& index : selection.selectedIndexes()) shownRows.insert(index.row());
+  if (shownRows.empty()) return copied;
+  for (const int c : columns) {
+    copied.captions << model.Caption(c);
+    copied.alignRight.push_back(AlignmentOf(model.Column(c).kind) == Qt::AlignRight);
   }
-  return TabSeparatedText(captions, rows);
+  for (const int shown : shownRows) {
+    const int row = proxy.mapToSource(proxy.index(shown, 0)).row();
+    QStringList values;
+    for (const int c : columns) values << model.DisplayText(row, c);
+    copied.rows.push_back(std::move(values));
+  }
+  return copied;
+}
+
+QString DataGrid::SelectedRowsText() const {
+  const CopiedRows copied = SelectedRowsOf(*selection_, *proxy_, *model_, ColumnsAsShown());
+  if (copied.rows.empty()) return {};
+  return TabSeparatedText(copied.captions, copied.rows);
+}
+
+QString DataGrid::SelectedRowsHtml() const {
+  const CopiedRows copied = SelectedRowsOf(*selection_, *proxy_, *model_, ColumnsAsShown());
+  if (copied.rows.empty()) return {};
+  return HtmlTable(copied.captions, copied.rows, copied.alignRight);
+}
+
+QMimeData* DataGrid::SelectedRowsMimeData() const {
+  const CopiedRows copied = SelectedRowsOf(*selection_, *proxy_, *model_, ColumnsAsShown());
+  if (copied.rows.empty()) return nullptr;
+  auto* data = new QMimeData;
+  data->setText(TabSeparatedText(copied.captions, copied.rows));
+  data->setHtml(HtmlTable(copied.captions, copied.rows, copied.alignRight));
+  return data;
 }
 
 void DataGrid::CopySelectedRows() {
-  const QString text = SelectedRowsText();
-  if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+  if (QMimeData* data = SelectedRowsMimeData()) QGuiApplication::clipboard()->setMimeData(data);
+}
+
+// ---- context menu ------------------------------------------------------------------------
+
+void DataGrid::AddContextAction(QAction* action) {
+  menu_->AddWindowAction(action);
+}
+
+void DataGrid::OpenContextMenu(const QPoint& globalPos) {
+  const bool rows = proxy_->rowCount() > 0;
+  menu_->Copy()->setEnabled(rows && selection_->hasSelection());
+  menu_->SelectAll()->setEnabled(rows);
+  menu_->Open(globalPos);
+}
+
+// ---- reports -----------------------------------------------------------------------------
+
+void DataGrid::SetReportSource(std::function<QString()> practice) {
+  reportSource_ = std::move(practice);
+}
+
+ReportContent DataGrid::ShownReport() const {
+  ReportContent content;
+  content.caption = window()->windowTitle();
+  content.practice = reportSource_ ? reportSource_() : QString();
+  content.filters = FilterText();
+  content.printedAt = QDateTime::currentDateTime();
+  const std::vector<int> columns = ColumnsAsShown();
+  for (const int c : columns) {
+    // As wide as shown at 100 %: larger text on screen does not change the report.
+    content.columns.push_back({model_->Caption(c), header_->sectionSize(c) / Zoom(),
+                               AlignmentOf(model_->Column(c).kind) == Qt::AlignRight});
+  }
+  // The rows are the ones held already: one index a row, and each cell's text made as its
+  // page is painted.
+  auto rows = std::make_shared<const std::vector<int>>(proxy_->SourceRowsShown());
+  content.rowCount = static_cast<int>(rows->size());
+  content.cell = [model = model_, rows, columns](int row, int column) {
+    return model->DisplayText((*rows)[static_cast<std::size_t>(row)],
+                              columns[static_cast<std::size_t>(column)]);
+  };
+  for (std::size_t i = 0; i < summaries_.size() && i < summaryTexts_.size(); ++i) {
+    const int column = SummaryColumn(summaries_[i]);
+    content.summaries.push_back(
+        {column >= 0 ? model_->Caption(column) : summaries_[i].fieldName, summaryTexts_[i]});
+  }
+  return content;
+}
+
+void DataGrid::PrintPreview() {
+  RunAction([this] {
+    const ReportPainter report(ShownReport());
+    ReportPreview preview(report, this);
+    preview.setWindowTitle(QStringLiteral("Print Preview - ") + report.Content().caption);
+    preview.OnError = [this](const std::exception& e) { Report(e); };
+    preview.exec();
+  });
+}
+
+void DataGrid::Print() {
+  RunAction([this] { PrintReportWithDialog(ReportPainter(ShownReport()), this); });
+}
+
+void DataGrid::SaveAsPdf() {
+  RunAction([this] { SaveReportAsPdf(ReportPainter(ShownReport()), this); });
+}
+
+// ---- zoom --------------------------------------------------------------------------------
+
+double DataGrid::Zoom() const {
+  return kZoomSteps[zoomStep_];
+}
+
+void DataGrid::ZoomBy(int direction) {
+  const int step = NextZoomStep(zoomStep_, direction);
+  if (step == zoomStep_) return;
+  zoomStep_ = step;
+  ApplyStyleSheet();
+  zooming_ = true;
+  for (std::size_t i = 0; i < baseWidths_.size(); ++i)
+    header_->resizeSection(static_cast<int>(i),
+                           static_cast<int>(std::lround(baseWidths_[i] * Zoom())));
+  zooming_ = false;
+  footer_->updateGeometry();
 }
 
 }  // namespace mirolet::grid

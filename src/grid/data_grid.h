@@ -1,8 +1,9 @@
 #pragma once
 // A data grid with its one table view: the rows of a query with sorting by a header click, a
 // filter drop-down in every header, movable and resizable columns, an optional footer of
-// summaries over the rows shown, the style sheet, copy of the selected rows, and for editable
-// grids in-place editors, deleting and a navigator bar. There is no inserting.
+// summaries over the rows shown, the style sheet, copy of the selected rows (as text and as an
+// HTML table), a context menu, printing and PDF of what it shows, larger text on demand, and
+// for editable grids in-place editors, deleting and a navigator bar. There is no inserting.
 //
 // The grid follows its query through a data link; the view's current row and the query's
 // current row follow each other. A query that outlives the grid must be detached with
@@ -25,6 +26,7 @@
 class QAbstractButton;
 class QAction;
 class QFrame;
+class QMimeData;
 class QScrollBar;
 class QTableView;
 
@@ -39,10 +41,12 @@ class FilterHeaderView;
 class FilterPopup;
 class FooterBar;
 class GridDelegate;
+class GridMenu;
 class GridProxy;
 class GridTableView;
 class QueryTableModel;
 class RowSelectionModel;
+struct ReportContent;
 
 class DataGrid : public QWidget {
   Q_OBJECT
@@ -87,7 +91,30 @@ class DataGrid : public QWidget {
 
   // The selected rows as Ctrl+C copies them: tab-separated, with a header line of captions.
   QString SelectedRowsText() const;
+  // The same rows as an HTML table, and both on one clipboard entry as Ctrl+C puts them.
+  QString SelectedRowsHtml() const;
+  QMimeData* SelectedRowsMimeData() const;
   void CopySelectedRows();
+
+  // A window's own item for the context menu: it goes at the top, above the grid's items, and
+  // its shortcut works while the view has the focus.
+  void AddContextAction(QAction* action);
+  // Opens the context menu at a global position, as a right click does.
+  void OpenContextMenu(const QPoint& globalPos);
+  GridMenu* ContextMenu() const { return menu_; }
+
+  // The practice a report names in its heading (the connection target), asked when printing.
+  void SetReportSource(std::function<QString()> practice);
+  // What a report of the grid holds now: the rows shown in their order, the columns as shown,
+  // the footer in full, the window's caption, the practice and the filters.
+  ReportContent ShownReport() const;
+  void PrintPreview();
+  void Print();
+  void SaveAsPdf();
+
+  // Larger text: +1, -1, 0 (back to 100 %). Zoom() is the factor now shown.
+  void ZoomBy(int direction);
+  double Zoom() const;
 
   // Writes what is typed into an open in-place editor into the current row (which goes into
   // editing) and closes the editor; does not post. Throws the error that refuses the value
@@ -107,9 +134,6 @@ class DataGrid : public QWidget {
   std::function<void()> OnDoubleClick;
   // Enter or Return on a read-only view, and a left double click when OnDoubleClick is not set.
   std::function<void()> OnActivate;
-  // A window's own item: on the view (its shortcut works while the view has the focus) and in
-  // the view's context menu.
-  void AddContextAction(QAction* action);
   // Asked by the grid's own delete (Ctrl+Del) first; the navigator's delete does not ask.
   // Without it the grid asks "Delete record?" itself.
   std::function<bool()> ConfirmDelete;
@@ -138,6 +162,8 @@ class DataGrid : public QWidget {
   void UpdateFilterBar();
   void UpdateScrollBar();
   void ApplyColumnWidths();
+  void ApplyStyleSheet();
+  std::vector<int> ColumnsAsShown() const;
   void NavigatorClicked(NavigatorButton which);
   void MoveToShownRow(int shownRow);
   void DeleteAsked();
@@ -157,11 +183,16 @@ class DataGrid : public QWidget {
   FilterBar* filterBar_;
   NavigatorBar* navigator_;
   QScrollBar* scroll_;
+  GridMenu* menu_;
 
   GridStyleSheet sheet_;
   std::vector<FooterSummary> summaries_;
   std::vector<QString> summaryTexts_;
   bool editable_ = false;
+  std::function<QString()> reportSource_;
+  int zoomStep_ = 0;
+  std::vector<double> baseWidths_;  // each column's width at 100 %
+  bool zooming_ = false;
 };
 
 }  // namespace mirolet::grid

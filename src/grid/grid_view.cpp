@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 namespace mirolet::grid {
 
@@ -71,6 +72,19 @@ void GridTableView::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  // Ctrl with +, = (the + key's own face), - or 0, on the main keys or the keypad.
+  if ((modifiers & ~Qt::ShiftModifier) == Qt::ControlModifier) {
+    const int key = event->key();
+    const int direction = key == Qt::Key_Plus || key == Qt::Key_Equal ? 1
+                          : key == Qt::Key_Minus                      ? -1
+                          : key == Qt::Key_0                          ? 0
+                                                                      : 2;
+    if (direction != 2) {
+      emit ZoomRequested(direction);
+      event->accept();
+      return;
+    }
+  }
   if (event->key() == Qt::Key_Insert) {
     // No new rows: nothing would give them their key.
     event->accept();
@@ -94,6 +108,30 @@ void GridTableView::keyPressEvent(QKeyEvent* event) {
 void GridTableView::mouseDoubleClickEvent(QMouseEvent* event) {
   QTableView::mouseDoubleClickEvent(event);
   if (event->button() == Qt::LeftButton) emit LeftDoubleClicked();
+}
+
+void GridTableView::contextMenuEvent(QContextMenuEvent* event) {
+  QPoint at = event->globalPos();
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    // From the keyboard the menu opens at the current row, not wherever the pointer is.
+    const QRect cell = visualRect(currentIndex());
+    const QPoint local = cell.isValid() && viewport()->rect().intersects(cell)
+                             ? cell.center()
+                             : QPoint(viewport()->width() / 4, viewport()->height() / 4);
+    at = viewport()->mapToGlobal(local);
+  }
+  emit ContextMenuRequested(at);
+  event->accept();
+}
+
+void GridTableView::wheelEvent(QWheelEvent* event) {
+  if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+    const int delta = event->angleDelta().y();
+    if (delta != 0) emit ZoomRequested(delta > 0 ? 1 : -1);
+    event->accept();
+    return;
+  }
+  QTableView::wheelEvent(event);
 }
 
 }  // namespace mirolet::grid

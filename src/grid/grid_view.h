@@ -1,7 +1,8 @@
 #pragma once
 // The table view of a grid: whole rows, one current row, the grid's keys (Ctrl+C, Ctrl+A,
-// Ctrl+Del, Esc; Insert does nothing; on a read-only view Enter activates the current row and
-// Esc is left to the window), no incremental search, and a selection model that lets
+// Ctrl+Del, Esc, the zoom keys Ctrl+Plus, Ctrl+Minus and Ctrl+0 with Ctrl+wheel; Insert does
+// nothing; on a read-only view Enter activates the current row and Esc is left to the
+// window), the context menu's request, no incremental search, and a selection model that lets
 // the grid refuse a move to another row (when the row being left cannot be posted).
 
 #include <QItemSelectionModel>
@@ -45,10 +46,16 @@ class GridTableView : public QTableView {
   void CancelRequested();
   void LeftDoubleClicked();
   void ActivateRequested();
+  // A right click or the menu key: where the menu opens, in global coordinates.
+  void ContextMenuRequested(const QPoint& globalPos);
+  // +1 larger, -1 smaller, 0 back to the size laid out.
+  void ZoomRequested(int direction);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   QWidget* OpenEditor() const;

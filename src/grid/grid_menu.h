@@ -1,0 +1,43 @@
+#pragma once
+// A grid's context menu, opened by a right click or the keyboard's menu key: the window's own
+// items first (above a separator), then Copy, Select all, Print preview, Print and Save as
+// PDF, with their shortcuts shown. Print (Ctrl+P) and the window's items also work from the
+// keyboard while the view has the focus; Copy and Select all are the view's own keys.
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace mirolet::grid {
+
+class GridMenu : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit GridMenu(QWidget* view);
+
+  void AddWindowAction(QAction* action);
+  // Opens the menu at a global position; it goes when it closes.
+  QMenu* Open(const QPoint& globalPos);
+
+  QAction* Copy() const { return copy_; }
+  QAction* SelectAll() const { return selectAll_; }
+  QAction* PrintPreview() const { return preview_; }
+  QAction* Print() const { return print_; }
+  QAction* SaveAsPdf() const { return pdf_; }
+
+ private:
+  QWidget* view_;
+  QList<QAction*> windowActions_;
+  QAction* copy_;
+  QAction* selectAll_;
+  QAction* preview_;
+  QAction* print_;
+  QAction* pdf_;
+};
+
+}  // namespace mirolet::grid

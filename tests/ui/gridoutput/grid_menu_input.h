@@ -1,0 +1,25 @@
+#pragma once
+// Opening a grid's context menu as a person does (a right click through the window, the
+// keyboard's menu key) and choosing its items with the mouse.
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+class QMenu;
+class QTableView;
+
+namespace grid_output_test {
+
+// A right click on a point of the view's rows, sent through the window as the X server sends
+// it; the menu that opened, or null (and a test failure).
+QMenu* RightClick(QTableView* view, const QPoint& inViewport);
+// The menu key pressed on the X server's keyboard while the view has the focus.
+QMenu* PressMenuKey(QTableView* view);
+// The items as shown: text without "&" markers, a tab and the shortcut when there is one;
+// "-" for a separator.
+QStringList MenuItems(const QMenu* menu);
+// Clicks the item with that text (without "&" markers).
+void ClickItem(QMenu* menu, const QString& text);
+
+}  // namespace grid_output_test
