@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "common/account_ledger.h"
+#include "common/practice_name.h"
 #include "grid/cp1252.h"
 
 namespace mirolet::common {
@@ -24,6 +25,7 @@ TfrmAccountLedger::TfrmAccountLedger(data::Database& database, data::Transaction
       Ledger(database, transaction, "Ledger"),
       account_(account) {
   setObjectName("frmAccountLedger");
+  cxGrid1->SetReportSource(PracticeNameOf(database));
   setWindowTitle("Account Ledger");
   InvoicesLabel = new QLabel(Panel1);
   InvoicesLabel->setObjectName("InvoicesLabel");

@@ -11,6 +11,7 @@
 #include "common/guard.h"
 #include "common/message_box.h"
 #include "common/message_boxes.h"
+#include "common/practice_name.h"
 #include "data/error.h"
 
 namespace mirolet::diarystats {
@@ -132,9 +133,7 @@ TfrmDiaryDetails::TfrmDiaryDetails(data::Database& database, const grid::GridSty
   cxGrid1->SetEditable(true);
   cxGrid1->SetNavigatorVisible(true);
   cxGrid1->SetDataSet(&PatAppts);
-  cxGrid1->SetReportSource([&database] {
-    return database.Connected() ? QString::fromStdString(database.DatabaseName()) : QString();
-  });
+  cxGrid1->SetReportSource(common::PracticeNameOf(database));
   cxGrid1->OnError = [](const std::exception& e) { common::ShowDefaultError(ErrorText(e)); };
   cxGrid1->ConfirmDelete = [] { return common::AskConfirmation("Delete record?"); };
   layout->addWidget(cxGrid1, 1);

@@ -14,6 +14,7 @@
 #include "common/login.h"
 #include "common/main_window_parts.h"
 #include "common/message_boxes.h"
+#include "common/practice_name.h"
 #include "diarystats/activity_summary.h"
 #include "diarystats/diarydetails.h"
 
@@ -38,9 +39,7 @@ TfrmMain::TfrmMain(std::shared_ptr<data::ClientLibrary> library)
   DefineActivitySummary(IBQuery1);
   cxGrid1->SetDataSet(&IBQuery1);
   // A printed report names the practice: the connection target.
-  cxGrid1->SetReportSource([this] {
-    return IBDatabase1.Connected() ? QString::fromStdString(IBDatabase1.DatabaseName()) : QString();
-  });
+  cxGrid1->SetReportSource(common::PracticeNameOf(IBDatabase1));
 }
 
 TfrmMain::~TfrmMain() {

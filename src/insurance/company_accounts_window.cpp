@@ -6,6 +6,7 @@
 
 #include "common/account_ledger_window.h"
 #include "common/guard.h"
+#include "common/practice_name.h"
 #include "grid/grid_proxy.h"
 #include "insurance/payments_summary.h"
 
@@ -24,6 +25,7 @@ TfrmCompanyAccounts::TfrmCompanyAccounts(data::Database& database, data::Transac
       database_(database),
       transaction_(transaction) {
   setObjectName("frmCompanyAccounts");
+  cxGrid1->SetReportSource(common::PracticeNameOf(database));
   setWindowTitle(company.name ? "Company Accounts - " + shownName
                               : QString("Company Accounts - patients whose company number has "
                                         "no company record"));
