@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
+#include "common/busy_cursor.h"
 #include "common/error_display.h"
 #include "common/fonts.h"
 #include "common/frame_fit.h"
@@ -145,6 +146,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 void TfrmMain::IBDatabase1AfterConnect() {
   StatusBar1->setText("Connected to " + LoginDatabase);
+  common::BusyCursor busy;
   IBQuery1.Open();
 }
 
@@ -178,6 +180,7 @@ void TfrmMain::cxGrid1DBTableView1DblClick() {
   }
   // The grid shows what the details window changed; the same patient stays focused.
   IBQuery1.Close();
+  common::BusyCursor busy;
   IBQuery1.Open();
   if (account != 0) IBQuery1.Locate("ACCOUNT", account);
 }
