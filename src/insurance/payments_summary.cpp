@@ -9,15 +9,15 @@ using data::FieldType;
 // whole of PATTREAT and PAYMENT: reading them patient by patient through the account indexes
 // visits the pages in random order (over eight times a plain scan of the three tables at
 // 100,000 patients). Instead both tables are read once in their stored order, their records
-// (a marker for the kind and one amount, so the server's sort holds as little as possible)
-// sorted once by account and invoice number and summed per invoice: a payment counts when its
-// invoice group holds a treatment record of the same account, and no record is counted twice.
+// (a marker for the kind and one amount) sorted once by account and invoice number and summed
+// per invoice: a payment counts when its invoice group holds a treatment record of the same
+// account, and no record is counted twice.
 // The sums per invoice are summed per account without another sort (the order is the same),
 // joined to the patients with a company number by a hash join (PATPER's key index is kept out
 // by "+ 0"; a hash join has no outer form, so a zero row per company number keeps the numbers
 // whose patients have no records), then per company number and per name. Marker columns count
 // records, so records with an empty amount are counted too. Payments are summed as whole
-// pennies in a double, which is exact, and turned into an exact decimal at the end.
+// pennies in a double, exact below 2^53 pennies, and turned into an exact decimal at the end.
 //
 // The order of the double sums (treatment charges): within one account and invoice, the order
 // in which the server's sort leaves records of equal keys (fixed for the same rows stored in

@@ -37,7 +37,7 @@ struct PracticeCounts {
 // rows. Rows per patient on average: ten treatments, eight payments, five invoices, ten
 // diary entries; some patients come once, some many times, and the later years are busier
 // than the earlier ones. Accounts are numbered in the order the patients registered. Both
-// layouts hold the same records; the realistic one keeps the whole practice in memory (a few
+// layouts hold the same records; the realistic one keeps the whole practice in memory (about 6
 // kB a patient) until it writes it in date order, invoices numbered in that order. Besides the
 // common case the practice always holds patients without a company and with a company number
 // HEALTHCO lacks, diary entries in the past, today and the future, entries with account 0, a null
