@@ -1,5 +1,6 @@
 // The activity summary's load in the diary statistics tool's window.
-// usage: bench_activity_load --db /var/lib/mirolet/bench/p100k.fdb [--repeat N]
+// usage: bench_activity_load --db /var/lib/mirolet/bench/realistic-100k.fdb
+//          [--layout realistic] [--repeat N]
 
 #include "application.h"
 #include "bare_client.h"

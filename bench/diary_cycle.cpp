@@ -3,7 +3,7 @@
 // the grid following. Against the least the client library needs for the same work: the
 // update, a commit and the select of the same rows fetched.
 //
-// usage: bench_diary_cycle --db /var/lib/mirolet/bench/diary.fdb [--repeat N]
+// usage: bench_diary_cycle --db /var/lib/mirolet/bench/realistic-diary.fdb [--repeat N]
 // Adds the account's appointments to the database the first time.
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // against the load of the same rows in the same window. The window is shown (offscreen), and
 // every figure includes the events the change leaves for the view.
 //
-// usage: bench_grid --db /var/lib/mirolet/bench/p100k.fdb [--repeat N]
+// usage: bench_grid --db /var/lib/mirolet/bench/realistic-100k.fdb [--repeat N]
 
 #include <QApplication>
 

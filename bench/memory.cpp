@@ -3,7 +3,7 @@
 // bytes, a double or exact decimal 8, a flag 1, text its length; empty values nothing). The
 // peak is what the process reached while loading, over what it held before.
 //
-// usage: bench_memory --db /var/lib/mirolet/bench/p100k.fdb
+// usage: bench_memory --db /var/lib/mirolet/bench/realistic-100k.fdb
 
 #include <QApplication>
 

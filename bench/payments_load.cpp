@@ -1,5 +1,6 @@
 // The payments summary's load in the payments checker's window.
-// usage: bench_payments_load --db /var/lib/mirolet/bench/p100k.fdb [--repeat N]
+// usage: bench_payments_load --db /var/lib/mirolet/bench/realistic-100k.fdb
+//          [--layout realistic] [--repeat N]
 
 #include "application.h"
 #include "insurance/main.h"

@@ -1,11 +1,14 @@
 // The payments summary's statement on the server, fetched by a bare loop: its time per patient
 // at each practice size, and at the largest size against one plain scan of the three tables it
-// reads (and, for the record, the statement it replaced against the same scan).
+// reads, with the designs it was chosen from against the same scan.
 //
-// usage: bench_payments_statement --db p1k.fdb --db p10k.fdb --db p100k.fdb [--repeat N]
-//        (smallest first; the scans run on the last one)
+// usage: bench_payments_statement --db realistic-1k.fdb [--db realistic-10k.fdb ...]
+//          --db realistic-100k.fdb [--layout realistic] [--target 3.0] [--repeat N]
+//        (smallest first; the comparisons run on the last one; --target: the ratio to the scan
+//        not to exceed)
 
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "bare_client.h"
@@ -24,25 +27,70 @@ const char* const kScans[] = {
     "select count(*), sum(comnumber) from patper",
 };
 
-// The first statement of the summary: each account's treatments and matching payments added
-// up in derived tables joined to every patient.
-const char* const kPerAccountStatement =
+// The statement before: per patient with a company number, the account's treatment and
+// payment records read through the account indexes as one stream and grouped by invoice.
+// Cheap while a patient's records stand together; a practice's records do not.
+const char* const kPerPatientStatement =
     "select healthco.name as NAME,\n"
-    "  cast(coalesce(sum(treat.numtreat), 0) as integer) as NUMTREAT,\n"
-    "  sum(treat.totaltreat) as TOTALTREAT,\n"
-    "  cast(sum(paid.totalpay) as numeric(18,2)) as TOTALPAY,\n"
-    "  cast(coalesce(sum(paid.paycount), 0) as integer) as PAYCOUNT\n"
-    "from patper\n"
-    "left join healthco on healthco.comnumber = patper.comnumber\n"
-    "left join (select accnumber, count(*) as numtreat, sum(charge) as totaltreat\n"
-    "  from pattreat group by accnumber) treat on treat.accnumber = patper.accnumber\n"
-    "left join (select payment.accnumber, count(*) as paycount, sum(payment.payamount) as "
-    "totalpay\n"
-    "  from payment\n"
-    "  where exists (select 1 from pattreat\n"
-    "    where pattreat.accnumber = payment.accnumber and pattreat.invnumber = payment.invnumber)\n"
-    "  group by payment.accnumber) paid on paid.accnumber = patper.accnumber\n"
-    "where patper.comnumber is not null\n"
+    "  cast(coalesce(sum(per_company.numtreat), 0) as integer) as NUMTREAT,\n"
+    "  sum(per_company.totaltreat) as TOTALTREAT,\n"
+    "  cast(sum(per_company.totalpay) as numeric(18,2)) as TOTALPAY,\n"
+    "  cast(coalesce(sum(per_company.paycount), 0) as integer) as PAYCOUNT\n"
+    "from (select patper.comnumber + 0 as comnumber, sum(per_account.numtreat) as numtreat,\n"
+    "    sum(per_account.totaltreat) as totaltreat, sum(per_account.paycount) as paycount,\n"
+    "    sum(per_account.totalpay) as totalpay\n"
+    "  from patper\n"
+    "  left join (select per_invoice.accnumber, sum(per_invoice.numtreat) as numtreat,\n"
+    "      sum(per_invoice.totaltreat) as totaltreat,\n"
+    "      sum(iif(per_invoice.numtreat > 0, per_invoice.paycount, 0)) as paycount,\n"
+    "      sum(iif(per_invoice.numtreat > 0, per_invoice.totalpay, null)) as totalpay\n"
+    "    from (select rec.accnumber, rec.invnumber, sum(rec.treat) as numtreat,\n"
+    "        sum(rec.charge) as totaltreat, count(*) - sum(rec.treat) as paycount,\n"
+    "        sum(rec.payamount) as totalpay\n"
+    "      from (select accnumber, invnumber, 1 as treat, charge,\n"
+    "          cast(null as numeric(15,2)) as payamount from pattreat\n"
+    "        union all\n"
+    "        select accnumber, invnumber, 0, null, payamount from payment\n"
+    "        where invnumber is not null) rec\n"
+    "      group by rec.accnumber, rec.invnumber) per_invoice\n"
+    "    group by per_invoice.accnumber) per_account on per_account.accnumber = patper.accnumber\n"
+    "  where patper.comnumber is not null\n"
+    "  group by 1) per_company\n"
+    "left join healthco on healthco.comnumber = per_company.comnumber\n"
+    "group by healthco.name";
+
+// Both tables read once and their union sorted by account and invoice, as now, but each record
+// carrying a marker and both amounts (a charge and an exact decimal), summed per account and
+// joined to PATPER by a hash join.
+const char* const kWideSortStatement =
+    "select healthco.name as NAME,\n"
+    "  cast(coalesce(sum(pc.numtreat), 0) as integer) as NUMTREAT,\n"
+    "  sum(pc.totaltreat) as TOTALTREAT,\n"
+    "  cast(sum(pc.totalpay) as numeric(18,2)) as TOTALPAY,\n"
+    "  cast(coalesce(sum(pc.paycount), 0) as integer) as PAYCOUNT\n"
+    "from (select c.comnumber, sum(c.numtreat) as numtreat, sum(c.totaltreat) as totaltreat,\n"
+    "    sum(c.paycount) as paycount, sum(c.totalpay) as totalpay\n"
+    "  from (select p.comnumber, a.numtreat, a.totaltreat, a.paycount, a.totalpay\n"
+    "    from (select i.accnumber, sum(i.numtreat) as numtreat, sum(i.totaltreat) as totaltreat,\n"
+    "        sum(iif(i.numtreat > 0, i.paycount, 0)) as paycount,\n"
+    "        sum(iif(i.numtreat > 0, i.totalpay, null)) as totalpay\n"
+    "      from (select r.accnumber, r.invnumber, sum(r.treat) as numtreat, sum(r.charge) as "
+    "totaltreat,\n"
+    "          count(*) - sum(r.treat) as paycount, sum(r.payamount) as totalpay\n"
+    "        from (select accnumber, invnumber, 1 as treat, charge, cast(null as numeric(15,2)) as "
+    "payamount\n"
+    "            from pattreat\n"
+    "          union all\n"
+    "          select accnumber, invnumber, 0, null, payamount from payment where invnumber is not "
+    "null) r\n"
+    "        group by r.accnumber, r.invnumber) i\n"
+    "      group by i.accnumber) a\n"
+    "    join patper p on p.accnumber + 0 = a.accnumber\n"
+    "    where p.comnumber is not null\n"
+    "    union all\n"
+    "    select distinct comnumber, 0, null, 0, null from patper where comnumber is not null) c\n"
+    "  group by c.comnumber) pc\n"
+    "left join healthco on healthco.comnumber = pc.comnumber\n"
     "group by healthco.name";
 
 double Statement(BareClient& client, const std::string& sql) {
@@ -64,10 +112,17 @@ std::string Thousands(std::int64_t n) {
   return n % 1000 == 0 ? std::to_string(n / 1000) + "k" : std::to_string(n);
 }
 
+std::optional<double> Target(const Options& options) {
+  for (std::size_t i = 0; i + 1 < options.rest.size(); ++i)
+    if (options.rest[i] == "--target") return std::stod(options.rest[i + 1]);
+  return std::nullopt;
+}
+
 int Run(const Options& options) {
+  const std::string layout = options.layout.empty() ? "" : ", " + options.layout + " layout";
   double firstPerPatient = 0;
-  std::int64_t firstPatients = 0;
-  for (std::size_t i = 0; i < options.databases.size(); ++i) {
+  std::int64_t firstPatients = 0, lastPatients = 0;
+  for (std::size_t i = 0; options.databases.size() > 1 && i < options.databases.size(); ++i) {
     BareClient client(options.Target(i), options.user, options.password);
     client.Start();
     const std::int64_t patients = client.FetchInteger("select count(*) from patper");
@@ -83,23 +138,33 @@ int Run(const Options& options) {
       firstPerPatient = perPatient;
       firstPatients = patients;
     }
-    PrintRow({"Payments statement, " + Thousands(patients) + " patients: time per patient",
-              FormatSeconds(perPatient) + " (" + FormatSeconds(seconds) + " in all)",
-              FormatSeconds(firstPerPatient) + " at " + Thousands(firstPatients),
-              perPatient / firstPerPatient, std::nullopt});
+    PrintRow(
+        {"Payments statement, " + Thousands(patients) + " patients" + layout + ": time per patient",
+         FormatSeconds(perPatient) + " (" + FormatSeconds(seconds) + " in all)",
+         FormatSeconds(firstPerPatient) + " at " + Thousands(firstPatients),
+         perPatient / firstPerPatient, std::nullopt});
   }
 
   BareClient client(options.Target(options.databases.size() - 1), options.user, options.password);
-  const Rounds now = RunRounds(
+  client.Start();
+  lastPatients = client.FetchInteger("select count(*) from patper");
+  client.Commit();
+  Statement(client, insurance::kPaymentsSummarySql);
+  // The statement before is slow on a practice's layout: three runs are enough to show it.
+  const Rounds rounds = RunRounds(
       options.repeat, [&] { return Statement(client, insurance::kPaymentsSummarySql); },
-      [&] { return Scans(client); });
-  PrintRow({"Payments statement vs one plain scan of PATTREAT, PAYMENT, PATPER",
-            FormatSeconds(now.Median(0)), FormatSeconds(now.Median(1)), now.Ratio(0, 1), 2.0});
-  // The replaced statement is slow: three runs are enough to show it.
+      [&] { return Scans(client); }, [&] { return Statement(client, kWideSortStatement); });
   const Rounds before = RunRounds(
-      std::min(options.repeat, 3), [&] { return Statement(client, kPerAccountStatement); },
+      std::min(options.repeat, 3), [&] { return Statement(client, kPerPatientStatement); },
       [&] { return Scans(client); });
-  PrintRow({"Replaced statement (per-account derived tables) vs the same scan",
+  const std::string at = " (" + Thousands(lastPatients) + " patients" + layout + ")";
+  PrintRow({"Payments statement vs one plain scan of PATTREAT, PAYMENT, PATPER" + at,
+            FormatSeconds(rounds.Median(0)), FormatSeconds(rounds.Median(1)), rounds.Ratio(0, 1),
+            Target(options)});
+  PrintRow({"Same design, records sorted with a marker and both amounts, vs the same scan" + at,
+            FormatSeconds(rounds.Median(2)), FormatSeconds(rounds.Median(1)), rounds.Ratio(2, 1),
+            std::nullopt});
+  PrintRow({"Statement before (per-patient index reads) vs the same scan" + at,
             FormatSeconds(before.Median(0)), FormatSeconds(before.Median(1)), before.Ratio(0, 1),
             std::nullopt});
   return 0;

@@ -21,6 +21,8 @@ Options ParseOptions(int argc, char** argv) {
       options.databases.push_back(value());
     else if (arg == "--repeat")
       options.repeat = std::stoi(value());
+    else if (arg == "--layout")
+      options.layout = value();
     else if (arg == "--server")
       options.server = value();
     else if (arg == "--user")

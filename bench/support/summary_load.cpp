@@ -34,7 +34,8 @@ void MeasureSummaryLoad(const Options& options, const SummaryUnderTest& summary)
       [&] { return Seconds([&] { isql.Run(); }); },
       [&] { return Seconds([&] { isqlAlone.Run(); }); });
   query.Open();
-  const std::string rows = std::to_string(query.RecordCount()) + " rows";
+  const std::string rows = std::to_string(query.RecordCount()) + " rows" +
+                           (options.layout.empty() ? "" : ", " + options.layout + " layout");
   query.Close();
 
   const double ours = rounds.Median(0);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "common/account_ledger_window.h"
+#include "common/busy_cursor.h"
 #include "common/error_display.h"
 #include "common/fonts.h"
 #include "common/frame_fit.h"
@@ -155,6 +156,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 void TfrmMain::IBDatabase1AfterConnect() {
   StatusBar1->setText("Connected to " + LoginDatabase);
+  common::BusyCursor busy;
   IBQuery1.Open();
 }
 
@@ -188,6 +190,7 @@ void TfrmMain::cxGrid1DBTableView1DblClick() {
   }
   // The grid shows what the details window changed; the same patient stays focused.
   IBQuery1.Close();
+  common::BusyCursor busy;
   IBQuery1.Open();
   if (account != 0) IBQuery1.Locate("ACCOUNT", account);
 }

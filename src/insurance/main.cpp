@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
+#include "common/busy_cursor.h"
 #include "common/fonts.h"
 #include "common/frame_fit.h"
 #include "common/guard.h"
@@ -182,16 +183,16 @@ void TfrmMain::RetrieveData() {
                          Panel3->palette().color(QPalette::Button), grid::ColorFromNumber(15451300),
                          25);
   ProcessPendingMessages();
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  common::BusyCursor busy;
   try {
     IBQuery1.Open();
   } catch (...) {
-    QApplication::restoreOverrideCursor();
+    busy.Restore();
     sweep.Terminate();
     Panel4->clear();
     throw;
   }
-  QApplication::restoreOverrideCursor();
+  busy.Restore();
   sweep.Terminate();
 }
 

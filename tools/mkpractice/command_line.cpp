@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <charconv>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -59,7 +60,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.password = value;
     else if (option == "--server")
       line.server = value;
-    else
+    else if (option == "--layout") {
+      const std::optional<Layout> layout = LayoutNamed(value);
+      if (!layout)
+        throw std::invalid_argument("--layout must be realistic or grouped, not \"" + value + "\"");
+      line.layout = *layout;
+    } else
       throw std::invalid_argument("unknown argument \"" + option + "\"");
   }
   if (line.help) return line;

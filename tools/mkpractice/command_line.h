@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "layout.h"
+
 namespace mirolet::practice {
 
 struct CommandLine {
   std::string path;  // the database file, as the server sees it
   int patients = -1;
   unsigned seed = 1;
+  Layout layout = Layout::Realistic;
   std::string user = "DEMO";
   std::string password = "demo";
   std::string server = "localhost";
@@ -19,11 +22,14 @@ struct CommandLine {
 
 inline constexpr const char* kUsage =
     "usage: mkpractice --path /abs/file.fdb --patients N [--seed S] [--user DEMO]\n"
-    "                  [--password demo] [--server localhost] [--force]\n"
+    "                  [--password demo] [--server localhost] [--layout realistic|grouped]\n"
+    "                  [--force]\n"
     "Creates a practice database through the Firebird server <server>:<path> and fills it\n"
     "with N made-up patients; the same seed on the same day gives the same data (the diary\n"
     "lies around today). The server must be able to write the file's folder. An existing\n"
-    "file is replaced only with --force.\n";
+    "file is replaced only with --force.\n"
+    "--layout realistic (the default) writes every table's records in date order across all\n"
+    "patients, as a practice adds them; grouped writes one patient's records after another.\n";
 
 // Throws std::invalid_argument with a message for the user.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

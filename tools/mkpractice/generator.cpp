@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "data/transaction.h"
-#include "practice_inserts.h"
+#include "practice_output.h"
 #include "random.h"
+#include "row_order.h"
 #include "sample_text.h"
 #include "schema.h"
 
@@ -21,9 +21,6 @@ namespace {
 using data::Date;
 using data::Value;
 
-// Rows sent between commits: enough to keep commits cheap, few enough to keep the
-// transaction small.
-constexpr std::int64_t kRowsPerCommit = 5000;
 constexpr int kFirstAccount = 1001;
 constexpr int kFirstInvoiceNumber = 100001;
 
@@ -73,6 +70,9 @@ struct Patient {
   Date registered;
 };
 
+// How often a patient comes: once, now and then, often or all the time.
+enum class Visits { Once, Regular, Often, Constantly };
+
 // A diary entry's place in time, relative to the practice's today.
 enum class When { Past, Today, Future, Undated };
 
@@ -83,18 +83,17 @@ class PracticeWriter {
         text_(Samples()),
         random_(options.seed),
         today_(options.today ? *options.today : LocalToday()),
-        transaction_(db, {}, false) {
-    transaction_.StartTransaction();
-    inserts_ = std::make_unique<PracticeInserts>(db, transaction_);
-  }
+        output_(db),
+        order_(MakeRowOrder(options.layout, output_, kFirstInvoiceNumber, options.progress)) {}
 
   PracticeCounts Run() {
     companyCount_ = std::max(5, options_.patients / 50 + 3);
     for (int c = 1; c <= companyCount_; ++c) WriteCompany(c);
+    const std::vector<Date> registered = RegistrationDays();
     WriteHouseEntries();
     int account = kFirstAccount;
     for (int i = 0; i < options_.patients; ++i) {
-      WritePatient(i, account);
+      WritePatient(i, account, registered[static_cast<std::size_t>(i)]);
       ++account;
       // Accounts of patients who have since been deleted leave gaps, some with diary
       // entries still pointing at them. The first gap is always there.
@@ -103,24 +102,60 @@ class PracticeWriter {
         if (i == 0 || random_.Percent(50)) WriteOrphanEntries(account);
         account += gap;
       }
-      CommitNowAndThen();
-      if (options_.progress && (i + 1) % 1000 == 0) options_.progress(i + 1);
+      if (options_.progress && (i + 1) % 10000 == 0)
+        options_.progress(std::to_string(i + 1) + " of " + std::to_string(options_.patients) +
+                          " patients");
     }
-    for (BatchInsert* b : inserts_->All()) b->Flush();
-    transaction_.Commit();
-    return PracticeCounts{inserts_->companies.Rows(),  inserts_->patients.Rows(),
-                          inserts_->treatments.Rows(), inserts_->payments.Rows(),
-                          inserts_->invoices.Rows(),   inserts_->diary.Rows()};
+    order_->Finish();
+    output_.Finish();
+    return output_.Counts();
   }
 
  private:
-  void CommitNowAndThen() {
-    std::int64_t rows = 0;
-    for (BatchInsert* b : inserts_->All()) rows += b->Rows();
-    if (rows - rowsAtCommit_ < kRowsPerCommit) return;
-    transaction_.Commit();
-    transaction_.StartTransaction();
-    rowsAtCommit_ = rows;
+  // 0 <= result <= n, more often near n: half the draws even, half the larger of two, so the
+  // last stretch is drawn three times as often as the first.
+  int Recent(int n) {
+    if (random_.Percent(50)) return random_.Between(0, n);
+    const int a = random_.Between(0, n);
+    const int b = random_.Between(0, n);
+    return std::max(a, b);
+  }
+  // Days before today, from nearest to furthest, the nearer ones more often: a practice
+  // grows busier year by year.
+  int RecentDaysBack(int nearest, int furthest) { return furthest - Recent(furthest - nearest); }
+
+  // Patients register over fifteen years, more of them lately; accounts are numbered in the
+  // order they registered.
+  std::vector<Date> RegistrationDays() {
+    std::vector<int> back(static_cast<std::size_t>(options_.patients));
+    for (int& days : back) days = RecentDaysBack(0, 15 * 365);
+    std::sort(back.begin(), back.end(), std::greater<>());
+    std::vector<Date> days;
+    days.reserve(back.size());
+    for (int b : back) days.push_back(AddDays(today_, -b));
+    return days;
+  }
+
+  Visits DrawVisits() {
+    const int roll = random_.Below(100);
+    if (roll < 20) return Visits::Once;
+    if (roll < 75) return Visits::Regular;
+    if (roll < 95) return Visits::Often;
+    return Visits::Constantly;
+  }
+
+  // About ten on average for both treatments and diary entries.
+  int RecordCount(Visits visits, int once) {
+    switch (visits) {
+      case Visits::Once:
+        return once;
+      case Visits::Regular:
+        return random_.Below(15);
+      case Visits::Often:
+        return random_.Between(10, 30);
+      default:
+        return random_.Between(30, 60);
+    }
   }
 
   std::string Postcode() {
@@ -158,8 +193,9 @@ class PracticeWriter {
       const std::string suffix = " " + std::to_string(index / bases.size() + 1);
       name = Fit(name, 40 - suffix.size()) + suffix;
     }
-    inserts_->companies.Add({Int(number), Text(name), Text(Address()),
-                             Text(random_.Pick(text_.towns)), Text(Postcode()), Text(Phone())});
+    output_.Write(PracticeTable::Companies,
+                  {Int(number), Text(name), Text(Address()), Text(random_.Pick(text_.towns)),
+                   Text(Postcode()), Text(Phone())});
   }
 
   // Most patients belong to a company, the big ones more often; some pay privately (no
@@ -175,38 +211,42 @@ class PracticeWriter {
     return Int(1 + std::min(a, b));
   }
 
-  void WritePatient(int index, int account) {
+  void WritePatient(int index, int account, Date registered) {
     Patient p;
     p.account = account;
     const bool female = random_.Percent(52);
     p.first = random_.Pick(female ? text_.femaleFirst : text_.maleFirst);
     p.surname = random_.Pick(text_.surnames);
-    p.registered = AddDays(today_, -random_.Between(0, 15 * 365));
+    p.registered = registered;
     const Value company = CompanyOf(index);
     const Value policy = data::IsNull(company)
                              ? Value{}
                              : Text("P" + std::to_string(random_.Between(100000, 999999)));
-    inserts_->patients.Add(
-        {Int(account), company, Text(random_.Pick(female ? text_.femaleTitles : text_.maleTitles)),
-         Text(p.first), Text(p.surname),
-         DateValue(AddDays(today_, -random_.Between(5 * 365, 90 * 365))), Text(female ? "F" : "M"),
-         Text(Address()), Text(random_.Pick(text_.towns)), Text(Postcode()), Text(Phone()), policy,
-         DateValue(p.registered)});
-    WriteTreatments(p);
-    WriteDiary(p, index);
+    order_->Add(PracticeTable::Patients, p.registered,
+                {Int(account), company,
+                 Text(random_.Pick(female ? text_.femaleTitles : text_.maleTitles)), Text(p.first),
+                 Text(p.surname), DateValue(AddDays(today_, -random_.Between(5 * 365, 90 * 365))),
+                 Text(female ? "F" : "M"), Text(Address()), Text(random_.Pick(text_.towns)),
+                 Text(Postcode()), Text(Phone()), policy, DateValue(p.registered)});
+    const Visits visits = DrawVisits();
+    WriteTreatments(p, visits);
+    WriteDiary(p, index, visits);
   }
+
+  // The day the practice saves a record: the day it happens, or today for one booked ahead.
+  Date Entered(Date day) const { return std::min(day, today_); }
 
   // Treatments come in courses of one to three visits within a fortnight, each course
   // invoiced once; the latest course is sometimes not invoiced yet. Each invoice is paid in
   // up to three instalments.
-  void WriteTreatments(const Patient& p) {
+  void WriteTreatments(const Patient& p, Visits visits) {
     const Date earliest = std::max(p.registered, AddDays(today_, -6 * 365));
     const int span = today_.days - earliest.days;
     std::vector<std::vector<Date>> courses;
-    for (int left = random_.Below(21); left > 0;) {
+    for (int left = RecordCount(visits, 1); left > 0;) {
       const int size = std::min(left, random_.Between(1, 3));
       left -= size;
-      const Date start = AddDays(earliest, random_.Between(0, span));
+      const Date start = AddDays(earliest, Recent(span));
       std::vector<Date> visits;
       for (int k = 0; k < size; ++k)
         visits.push_back(std::min(AddDays(start, random_.Between(0, 14)), today_));
@@ -232,9 +272,10 @@ class PracticeWriter {
         const double charge = item.pence / 100.0;
         total += charge;
         totalPence += item.pence;
-        inserts_->treatments.Add({Int(++treatmentId_), Int(p.account), DateValue(visit),
-                                  Text(item.code), Text(item.description), Value{charge},
-                                  invoiced ? Int(invoiceNumber) : Value{}});
+        order_->Add(
+            PracticeTable::Treatments, Entered(visit),
+            {Value{}, Int(p.account), DateValue(visit), Text(item.code), Text(item.description),
+             Value{charge}, invoiced ? Int(invoiceNumber) : Value{}});
       }
       const Date invoiceDate = visits.back();
       if (!invoiced) continue;
@@ -243,14 +284,16 @@ class PracticeWriter {
         total -= 5.0;
         totalPence -= 500;
       }
-      inserts_->invoices.Add({Int(++invoiceId_), Int(p.account), Int(invoiceNumber),
-                              DateValue(invoiceDate), Value{total}});
+      order_->Add(
+          PracticeTable::Invoices, Entered(invoiceDate),
+          {Value{}, Int(p.account), Int(invoiceNumber), DateValue(invoiceDate), Value{total}});
       WritePayments(p, invoiceNumber, invoiceDate, totalPence);
     }
     // A deposit taken against no invoice.
     if (random_.Percent(3))
-      inserts_->payments.Add({Int(++paymentId_), Int(p.account), DateValue(p.registered),
-                              Pence(random_.Percent(50) ? 2000 : 5000), Text("Cash"), Value{}});
+      order_->Add(PracticeTable::Payments, p.registered,
+                  {Value{}, Int(p.account), DateValue(p.registered),
+                   Pence(random_.Percent(50) ? 2000 : 5000), Text("Cash"), Value{}});
   }
 
   void WritePayments(const Patient& p, int invoiceNumber, Date invoiceDate,
@@ -284,8 +327,8 @@ class PracticeWriter {
         else
           number = Int(0);
       }
-      inserts_->payments.Add({Int(++paymentId_), Int(p.account), DateValue(when), Pence(amount),
-                              Text(method), number});
+      order_->Add(PracticeTable::Payments, Entered(when),
+                  {Value{}, Int(p.account), DateValue(when), Pence(amount), Text(method), number});
     }
   }
 
@@ -304,7 +347,7 @@ class PracticeWriter {
       case When::Future:
         return AddDays(today_, random_.Between(1, 180));
       default:
-        return AddDays(today_, -random_.Between(1, 3 * 365));
+        return AddDays(today_, -RecentDaysBack(1, 3 * 365));
     }
   }
 
@@ -335,40 +378,42 @@ class PracticeWriter {
     const bool reminder = !undated && random_.Percent(30);
     const bool patient = !contact.empty();
     const Value dateValue = undated ? Value{} : DateValue(day);
-    inserts_->diary.Add({account,
-                         Int(random_.Between(1, 6)),
-                         dateValue,
-                         Text(std::move(subject)),
-                         Text(random_.Pick(text_.locations)),
-                         dateValue,
-                         dateValue,
-                         undated ? Value{} : Text(ClockText(start)),
-                         undated ? Value{} : Text(ClockText(end)),
-                         Text(random_.Pick(text_.staff)),
-                         Text(TimestampText(created, random_.Between(8 * 60, 18 * 60))),
-                         Int(past ? 100 : 0),
-                         Int(past ? 2 : 0),
-                         Text(undated   ? "Task"
-                              : patient ? "Appointment"
-                                        : "Meeting"),
-                         patient ? Text(Fit(contact, 60)) : Value{},
-                         Int(random_.Pick(text_.colours)),
-                         random_.Percent(10) ? Text(random_.Pick(text_.appointmentNotes)) : Value{},
-                         Int(undated ? 1 : 0),
-                         Int(past ? 1 : 0),
-                         Int(reminder ? 1 : 0),
-                         reminder ? Text("09:00") : Value{},
-                         reminder ? DateValue(AddDays(day, -1)) : Value{},
-                         Text(random_.Pick(text_.categories)),
-                         Text(TimestampText(altered, random_.Between(8 * 60, 18 * 60))),
-                         Int(timesAltered)});
+    order_->Add(PracticeTable::Diary, Entered(created),
+                {account,
+                 Int(random_.Between(1, 6)),
+                 dateValue,
+                 Text(std::move(subject)),
+                 Text(random_.Pick(text_.locations)),
+                 dateValue,
+                 dateValue,
+                 undated ? Value{} : Text(ClockText(start)),
+                 undated ? Value{} : Text(ClockText(end)),
+                 Text(random_.Pick(text_.staff)),
+                 Text(TimestampText(created, random_.Between(8 * 60, 18 * 60))),
+                 Int(past ? 100 : 0),
+                 Int(past ? 2 : 0),
+                 Text(undated   ? "Task"
+                      : patient ? "Appointment"
+                                : "Meeting"),
+                 patient ? Text(Fit(contact, 60)) : Value{},
+                 Int(random_.Pick(text_.colours)),
+                 random_.Percent(10) ? Text(random_.Pick(text_.appointmentNotes)) : Value{},
+                 Int(undated ? 1 : 0),
+                 Int(past ? 1 : 0),
+                 Int(reminder ? 1 : 0),
+                 reminder ? Text("09:00") : Value{},
+                 reminder ? DateValue(AddDays(day, -1)) : Value{},
+                 Text(random_.Pick(text_.categories)),
+                 Text(TimestampText(altered, random_.Between(8 * 60, 18 * 60))),
+                 Int(timesAltered)});
   }
 
-  void WriteDiary(const Patient& p, int index) {
+  void WriteDiary(const Patient& p, int index, Visits visits) {
     // The first patient always has an entry of each kind, so that even a tiny practice has
     // them.
     static constexpr When kFirst[] = {When::Past, When::Today, When::Future, When::Undated};
-    const int count = index == 0 ? random_.Between(4, 12) : random_.Below(21);
+    const int count =
+        index == 0 ? random_.Between(4, 12) : RecordCount(visits, random_.Between(1, 2));
     for (int e = 0; e < count; ++e) {
       const When when = index == 0 && e < 4 ? kFirst[e] : RandomWhen();
       WriteEntry(Int(p.account), when, Subject(p), p.first + " " + p.surname);
@@ -405,12 +450,10 @@ class PracticeWriter {
   const SampleText& text_;
   Random random_;
   Date today_;
-  data::Transaction transaction_;
-  std::unique_ptr<PracticeInserts> inserts_;
+  PracticeOutput output_;
+  std::unique_ptr<RowOrder> order_;
   int companyCount_ = 0;
   int nextInvoice_ = kFirstInvoiceNumber;
-  int treatmentId_ = 0, invoiceId_ = 0, paymentId_ = 0;
-  std::int64_t rowsAtCommit_ = 0;
 };
 
 }  // namespace

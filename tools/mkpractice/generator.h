@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "data/database.h"
 #include "data/value.h"
+#include "layout.h"
 
 namespace mirolet::practice {
 
@@ -17,8 +19,9 @@ struct PracticeOptions {
   // The day the practice is seen from: diary entries lie before, on and after it. Empty:
   // today's local date (the server's current_date on this machine).
   std::optional<data::Date> today;
-  // Told the number of patients written so far, now and then during a long fill.
-  std::function<void(int patients)> progress;
+  Layout layout = Layout::Realistic;
+  // Told now and then how far a long fill has got.
+  std::function<void(const std::string& message)> progress;
 };
 
 struct PracticeCounts {
@@ -32,11 +35,15 @@ struct PracticeCounts {
 
 // Inserts the practice through prepared, batched statements and commits every few thousand
 // rows. Rows per patient on average: ten treatments, eight payments, five invoices, ten
-// diary entries. Besides the common case the practice always holds patients without a
-// company and with a company number HEALTHCO lacks, diary entries in the past, today and the
-// future, entries with account 0, a null account or no start date, entries of an account
-// without a PATPER row, payments that match no treatment's invoice number or differ from the
-// charge, and Windows-1252 text (é is byte 0xE9, £ is 0xA3).
+// diary entries; some patients come once, some many times, and the later years are busier
+// than the earlier ones. Accounts are numbered in the order the patients registered. Both
+// layouts hold the same records; the realistic one keeps the whole practice in memory (about 6
+// kB a patient) until it writes it in date order, invoices numbered in that order. Besides the
+// common case the practice always holds patients without a company and with a company number
+// HEALTHCO lacks, diary entries in the past, today and the future, entries with account 0, a null
+// account or no start date, entries of an account without a PATPER row, payments that match no
+// treatment's invoice number or differ from the charge, and Windows-1252 text (é is byte 0xE9, £ is
+// 0xA3).
 PracticeCounts FillPractice(data::Database& db, const PracticeOptions& options);
 
 // Today's date in the local time zone.

@@ -55,11 +55,11 @@ int Run(const CommandLine& line) {
     mirolet::practice::PracticeOptions options;
     options.patients = line.patients;
     options.seed = line.seed;
+    options.layout = line.layout;
     // A large practice takes a minute or more: say now and then how far it has got.
     if (line.patients >= 20000)
-      options.progress = [&](int done) {
-        if (done % 10000 == 0)
-          std::cerr << "mkpractice: " << done << " of " << line.patients << " patients\n";
+      options.progress = [](const std::string& message) {
+        std::cerr << "mkpractice: " << message << "\n";
       };
     counts = mirolet::practice::FillPractice(db, options);
     db.Close();
@@ -76,10 +76,11 @@ int Run(const CommandLine& line) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   char elapsed[32];
   std::snprintf(elapsed, sizeof elapsed, "%.1f", seconds);
-  std::cout << "mkpractice: " << target << ": " << counts.companies << " HEALTHCO, "
-            << counts.patients << " PATPER, " << counts.treatments << " PATTREAT, "
-            << counts.payments << " PAYMENT, " << counts.invoices << " INVOICE, "
-            << counts.diaryEntries << " DIARYTWO rows in " << elapsed << " s" << std::endl;
+  std::cout << "mkpractice: " << target << " (" << mirolet::practice::LayoutName(line.layout)
+            << " layout): " << counts.companies << " HEALTHCO, " << counts.patients << " PATPER, "
+            << counts.treatments << " PATTREAT, " << counts.payments << " PAYMENT, "
+            << counts.invoices << " INVOICE, " << counts.diaryEntries << " DIARYTWO rows in "
+            << elapsed << " s" << std::endl;
   return 0;
 }
 

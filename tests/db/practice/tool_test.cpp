@@ -76,15 +76,17 @@ TEST_F(PracticeTool, CreatesRefusesToOverwriteAndReplacesWithForce) {
   Outcome made = Mkpractice({"--path", path_, "--patients", "40", "--seed", "3"});
   ASSERT_EQ(made.exitCode, 0) << made.output;
   EXPECT_NE(made.output.find(" 40 PATPER"), std::string::npos) << made.output;
+  EXPECT_NE(made.output.find("(realistic layout)"), std::string::npos) << made.output;
 
   const Outcome refused = Mkpractice({"--path", path_, "--patients", "20"});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_NE(refused.output.find("already exists; use --force"), std::string::npos)
       << refused.output;
 
-  made = Mkpractice({"--path", path_, "--patients", "20", "--force"});
+  made = Mkpractice({"--path", path_, "--patients", "20", "--layout", "grouped", "--force"});
   ASSERT_EQ(made.exitCode, 0) << made.output;
   EXPECT_NE(made.output.find(" 20 PATPER"), std::string::npos) << made.output;
+  EXPECT_NE(made.output.find("(grouped layout)"), std::string::npos) << made.output;
 
   // The client tools read it with the ordinary login.
   const Outcome isql = Isql(target_,
@@ -116,6 +118,8 @@ TEST_F(PracticeTool, BadArgumentsAreRefusedWithUsage) {
       {{"--path", "/x.fdb", "--patients", "-5"}, "needs a whole number"},
       {{"--path", "/x.fdb", "--patients", "5", "--seed"}, "--seed needs a value"},
       {{"--path", "/x.fdb", "--patients", "5", "--colour", "red"}, "unknown argument"},
+      {{"--path", "/x.fdb", "--patients", "5", "--layout", "sorted"},
+       "--layout must be realistic or grouped"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

@@ -7,9 +7,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTableView>
 #include <QTest>
 #include <QWindow>
+
+#include <optional>
+#include <vector>
 
 #include "diary_fixture.h"
 #include "diarystats/diarydetails.h"
@@ -163,6 +167,53 @@ TEST_F(DiaryWindow, ASummaryThatFailsAfterAttachIsLostButStaysConnected) {
   EXPECT_TRUE(window_->IBTransaction1.InTransaction()) << "summary lost: transaction active";
   EXPECT_EQ(Rows(), 0);
   window_->IBDatabase1.SetConnected(false);
+}
+
+// The summary's load blocks the window for as long as the server takes: the wait cursor shows
+// meanwhile, and is gone after, also when the load fails (before its error box comes up).
+TEST_F(DiaryWindow, TheSummaryLoadShowsTheWaitCursorUntilItEnds) {
+  mirolet::testing::TestDatabase bare("diary-cursor");  // no tables: the summary fails
+  const struct {
+    const char* what;
+    const mirolet::testing::TestDatabase* db;
+    bool fails;
+  } cases[] = {{"loaded", practice_, false}, {"failed", &bare, true}};
+  auto Shape = [] {
+    const QCursor* cursor = QApplication::overrideCursor();
+    return cursor == nullptr ? Qt::ArrowCursor : cursor->shape();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Qt::CursorShape> during;
+    auto beforeOpen = window_->IBQuery1.BeforeOpen;
+    window_->IBQuery1.BeforeOpen = [&, beforeOpen](data::Query& query) {
+      during.push_back(Shape());
+      beforeOpen(query);
+    };
+    auto calcFields = window_->IBQuery1.OnCalcFields;
+    window_->IBQuery1.OnCalcFields = [&, calcFields](data::Query& query) {
+      during.push_back(Shape());
+      calcFields(query);
+    };
+    std::optional<Qt::CursorShape> underTheBox;
+    std::shared_ptr<bool> box;
+    if (c.fails)
+      box = test::OnNextModal<QMessageBox>([&](QMessageBox* shown) {
+        underTheBox = Shape();
+        test::PressButton(shown, "OK");
+      });
+    LogIn(Login(*c.db));
+    if (c.fails) {
+      EXPECT_TRUE(*box);
+      EXPECT_EQ(underTheBox, Qt::ArrowCursor) << "the error box is not shown busy";
+    }
+    ASSERT_EQ(during.size(), c.fails ? 1u : 3u) << "the open, then one look for each row";
+    for (Qt::CursorShape shape : during) EXPECT_EQ(shape, Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the cursor is back";
+    window_->IBQuery1.BeforeOpen = beforeOpen;
+    window_->IBQuery1.OnCalcFields = calcFields;
+    window_->IBDatabase1.SetConnected(false);
+  }
 }
 
 TEST_F(DiaryWindow, ExitAndTheCloseBoxAskTheSameQuestion) {
