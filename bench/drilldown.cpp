@@ -99,10 +99,26 @@ int Run(const bench::Options& options) {
           bare.FetchAll(heading);
           bare.FetchAll(ledger);
         });
+      },
+      [&] {
+        // Its reading alone: the two statements through the data layer into the window's
+        // queries and its grid's model, without the band's texts and the columns' fit.
+        common::TfrmAccountLedger window_ledger(window.IBDatabase1, window.IBTransaction1, account,
+                                                window.cxGrid1->StyleSheet());
+        return bench::Seconds([&] {
+          window_ledger.AccountHeading.Open();
+          window_ledger.Ledger.Open();
+        });
       });
   bare.Commit();
+  bench::PrintRow({"Account ledger (" + std::to_string(rows) +
+                       " rows), its statements read into the window, vs a bare fetch of them",
+                   FormatSeconds(ledger_rounds.Median(2)), FormatSeconds(ledger_rounds.Median(1)),
+                   ledger_rounds.Ratio(2, 1), 1.10});
+  // The load adds the band's texts and the columns fitted to the rows: work for the window
+  // that a fetch does not do, held to the same target.
   bench::PrintRow(
-      {"Account ledger (" + std::to_string(rows) + " rows) vs a bare fetch of its two statements",
+      {"Account ledger (" + std::to_string(rows) + " rows), its whole load, vs the same bare fetch",
        FormatSeconds(ledger_rounds.Median(0)), FormatSeconds(ledger_rounds.Median(1)),
        ledger_rounds.Ratio(0, 1), 1.10});
   return 0;

@@ -47,7 +47,7 @@ DrilldownWindow::DrilldownWindow(const grid::GridStyleSheet& styleSheet, QWidget
 
 void DrilldownWindow::FitToRows() {
   QTableView* view = cxGrid1->View();
-  view->resizeColumnsToContents();
+  cxGrid1->FitColumnsToContents();
   const QFontMetrics footer(cxGrid1->StyleSheet().Footer.font.value_or(cxGrid1->font()));
   const auto& columns = cxGrid1->Columns();
   int total = 0;

@@ -20,6 +20,7 @@
 #include "data/query.h"
 #include "grid/clipboard_html.h"
 #include "grid/clipboard_text.h"
+#include "grid/column_fit.h"
 #include "grid/filter_bar.h"
 #include "grid/filter_header.h"
 #include "grid/filter_popup.h"
@@ -314,6 +315,10 @@ void DataGrid::ApplyStyleSheet() {
 }
 
 // ---- what the grid shows -------------------------------------------------------------
+
+void DataGrid::FitColumnsToContents() {
+  grid::FitColumnsToContents(*view_, *delegate_);
+}
 
 QTableView* DataGrid::View() const {
   return view_;

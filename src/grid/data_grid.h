@@ -72,6 +72,9 @@ class DataGrid : public QWidget {
   const GridStyleSheet& StyleSheet() const { return sheet_; }
 
   QTableView* View() const;
+  // Widens or narrows every column to its caption and its cells, as the view's own
+  // resizeColumnsToContents does, at a fraction of its cost.
+  void FitColumnsToContents();
   // The text shown under the column of that summary's field.
   QString FooterText(const QString& fieldName) const;
   int RowCountShown() const;

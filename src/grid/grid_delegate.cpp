@@ -77,6 +77,10 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
   option->state &= ~QStyle::State_HasFocus;
 }
 
+bool GridDelegate::CheckColumn(const QModelIndex& index) const {
+  return model_->Column(SourceColumn(index)).kind == ColumnKind::CheckBox;
+}
+
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
   QStyleOptionViewItem opt = option;
@@ -89,7 +93,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                                               : -1});
   const QWidget* widget = opt.widget;
   QStyle* style = widget ? widget->style() : QApplication::style();
-  if (model_->Column(SourceColumn(index)).kind != ColumnKind::CheckBox) {
+  if (!CheckColumn(index)) {
     if (!PaintTextCell(painter, opt, style))
       style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     return;

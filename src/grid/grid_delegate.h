@@ -27,6 +27,9 @@ class GridDelegate : public QStyledItemDelegate {
   // The style of a row's cells (row as shown), with the selection on top when selected.
   GridStyle CellStyle(int shownRow, bool selected) const;
 
+  // Whether the cells of this index's column are check boxes.
+  bool CheckColumn(const QModelIndex& index) const;
+
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
   // The cells drawn before whose text or check box would now be drawn otherwise (indexes of
