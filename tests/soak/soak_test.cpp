@@ -4,8 +4,11 @@
 // flat after the first minutes, and the server holds nothing of the day's connections.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,7 +43,17 @@ struct Sample {
   double minute;
   long residentKb;
   soak::ServerUse server;
+  qsizetype widgets;  // every widget the process holds, for telling a leak of windows apart
 };
+
+// Bytes the allocator has handed out and not had back: a leak grows it, fragmentation does not.
+long HeapKb() {
+  return static_cast<long>(mallinfo2().uordblks / 1024);
+}
+
+qsizetype Widgets() {
+  return QApplication::allWidgets().size();
+}
 
 }  // namespace
 
@@ -83,20 +96,23 @@ TEST(Soak, ALongDayOfBothToolsAgainstOneBusyServer) {
     qint64 nextSample = 0;
     while (clock.elapsed() < end) {
       if (clock.elapsed() >= nextSample) {
-        samples.push_back({clock.elapsed() / 60000.0, soak::ResidentKb(), watch.Now()});
+        samples.push_back({clock.elapsed() / 60000.0, soak::ResidentKb(), watch.Now(), Widgets()});
         const Sample& s = samples.back();
         std::printf(
-            "%5.1f min: %ld kB resident; %ld actions, %zu journal entries; server: %ld "
+            "%5.1f min: %ld kB resident, %ld kB heap, %lld widgets; %ld actions, %zu journal "
+            "entries; server: "
+            "%ld "
             "attachments, %ld statements, %ld transactions\n",
-            s.minute, s.residentKb, staff.Actions(), staff.Journal().size(), s.server.attachments,
-            s.server.statements, s.server.transactions);
+            s.minute, s.residentKb, HeapKb(), static_cast<long long>(s.widgets), staff.Actions(),
+            staff.Journal().size(), s.server.attachments, s.server.statements,
+            s.server.transactions);
         std::fflush(stdout);
         nextSample += minutes > 2 ? 15'000 : 5'000;
       }
       staff.Act();
       if (!otherUser.Failure().empty()) break;
     }
-    samples.push_back({clock.elapsed() / 60000.0, soak::ResidentKb(), watch.Now()});
+    samples.push_back({clock.elapsed() / 60000.0, soak::ResidentKb(), watch.Now(), Widgets()});
     EXPECT_EQ(otherUser.Failure(), "") << "the other user's connection failed";
     other = otherUser.Stop();
     journal = staff.Journal();
@@ -121,7 +137,7 @@ TEST(Soak, ALongDayOfBothToolsAgainstOneBusyServer) {
   const soak::ServerUse left = watch.Now();
   const soak::JournalCounts counts = soak::Compare(journal, office, otherConnection);
 
-  // Memory after the first minutes (a third of the day): flat to within a tenth and 8 MB.
+  // Memory after the first minutes (a third of the day): flat to within a twentieth and 2 MB.
   const auto warm = std::find_if(samples.begin(), samples.end(),
                                  [&](const Sample& s) { return s.minute >= minutes / 3; });
   long warmKb = warm != samples.end() ? warm->residentKb : samples.front().residentKb;
@@ -138,7 +154,9 @@ TEST(Soak, ALongDayOfBothToolsAgainstOneBusyServer) {
          << "other user: " << other.changes << " changes, " << other.deletes << " deletes, "
          << other.inserts << " inserts, " << other.conflicts << " refused by a lock\n"
          << "memory: " << samples.front().residentKb << " kB at the start, " << warmKb
-         << " kB after the first minutes, " << endKb << " kB at the end\n"
+         << " kB after the first minutes, " << endKb << " kB at the end; widgets "
+         << samples.front().widgets << " at the start, " << samples.back().widgets
+         << " at the end\n"
          << "left on the server: " << left.attachments << " attachments, " << left.statements
          << " statements, " << left.transactions << " transactions\n";
   std::map<std::string, int> said;
@@ -155,7 +173,7 @@ TEST(Soak, ALongDayOfBothToolsAgainstOneBusyServer) {
   EXPECT_EQ(counts.lost, 0);
   EXPECT_EQ(counts.phantom, 0);
   EXPECT_GT(counts.edits, 0);
-  EXPECT_LE(endKb, warmKb + warmKb / 10 + 8192) << "memory grew after the first minutes";
+  EXPECT_LE(endKb, warmKb + warmKb / 20 + 2048) << "memory grew after the first minutes";
   EXPECT_EQ(left.attachments, 0);
   EXPECT_EQ(left.statements, 0);
   EXPECT_EQ(left.transactions, 0);

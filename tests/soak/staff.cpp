@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -48,8 +49,12 @@ Staff::Staff(insurance::TfrmMain& payments, diarystats::TfrmMain& diary, OtherUs
 
 void Staff::Act() {
   ++actions_;
-  const int choice = Pick(100);
-  if (std::getenv("MIROLET_SOAK_TRACE")) std::fprintf(stderr, "action %ld: %d\n", actions_, choice);
+  int choice = Pick(100);
+  // For finding what a change of memory comes with: only the actions between two numbers.
+  static const char* only = std::getenv("MIROLET_SOAK_ONLY");
+  int low = 0, high = 100;
+  if (only != nullptr && std::sscanf(only, "%d-%d", &low, &high) == 2)
+    choice = low + choice % std::max(1, high - low);
   if (choice < 4)
     LogInPayments();
   else if (choice < 8)
