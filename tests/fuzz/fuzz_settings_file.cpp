@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <cstdlib>
 
 #include "common/file_settings_store.h"
 #include "common/login_rules.h"
@@ -50,6 +51,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
              ? new QTemporaryDir(QStringLiteral("/dev/shm/mirolet-fuzz-XXXXXX"))
              : new QTemporaryDir();
   FUZZ_CHECK(home->isValid());
+  // libFuzzer ends the process with exit(): the folder goes then.
+  std::atexit([] { delete home; });
   return 0;
 }
 
