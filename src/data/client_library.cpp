@@ -55,7 +55,6 @@ ClientLibrary::ClientLibrary(const std::string& fileName)
   LookUp(handle_, "isc_dsql_sql_info", api_->dsql_sql_info);
   LookUp(handle_, "isc_sqlcode", api_->sqlcode);
   LookUp(handle_, "fb_interpret", api_->interpret);
-  LookUp(handle_, "isc_vax_integer", api_->vax_integer);
 }
 
 ClientLibrary::~ClientLibrary() {
@@ -91,18 +90,23 @@ void ClientLibrary::Check(const StatusWord* status) const {
   if (status[0] == 1 && status[1] != 0) throw ErrorOf(status);
 }
 
-Error ClientLibrary::ErrorOf(const StatusWord* status) const {
+std::vector<long> FailureCodes(const StatusWord* status) {
   std::vector<long> codes;
-  const StatusWord* end = status + ISC_STATUS_LENGTH - 1;
-  for (const StatusWord* item = status; item < end && *item != isc_arg_end;) {
+  const StatusWord* end = status + ISC_STATUS_LENGTH;
+  // Each clause is a kind and its arguments: a counted string takes a length and a pointer,
+  // every other kind one value. A clause cut short by the vector's end is not read.
+  for (const StatusWord* item = status; end - item >= 2 && *item != isc_arg_end;) {
     const ISC_STATUS kind = item[0];
     // The warnings that may follow the errors are not part of the failure.
     if (kind == isc_arg_warning) break;
     if (kind == isc_arg_gds) codes.push_back(static_cast<long>(item[1]));
-    // A counted string takes a length and a pointer; every other argument one value.
     item += kind == isc_arg_cstring ? 3 : 2;
   }
-  return Error(StatusText(status), std::move(codes), api_->sqlcode(status));
+  return codes;
+}
+
+Error ClientLibrary::ErrorOf(const StatusWord* status) const {
+  return Error(StatusText(status), FailureCodes(status), api_->sqlcode(status));
 }
 
 }  // namespace mirolet::data

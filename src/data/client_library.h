@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/error.h"
 
@@ -17,6 +18,10 @@ using ApiHandle = unsigned int;    // isc_db_handle, isc_tr_handle, isc_stmt_han
 using StatusWord = std::intptr_t;  // ISC_STATUS, one word of a status vector
 
 struct ClientApi;
+
+// The error codes of a status vector (ISC_STATUS_LENGTH words), first to last, its warnings
+// left out.
+std::vector<long> FailureCodes(const StatusWord* status);
 
 class ClientLibrary {
  public:

@@ -3,6 +3,7 @@
 #include "data/detail/client_api.h"
 
 #include "data/error.h"
+#include "data/info_reply.h"
 #include "data/query.h"
 #include "data/transaction.h"
 
@@ -100,9 +101,9 @@ long Database::InfoNumber(unsigned char item) const {
   auto handle = handle_;
   library_->Api().database_info(status, &handle, sizeof request, request, sizeof buffer, buffer);
   library_->Check(status);
-  if (static_cast<unsigned char>(buffer[0]) != item) return -1;
-  const short length = static_cast<short>(library_->Api().vax_integer(buffer + 1, 2));
-  return library_->Api().vax_integer(buffer + 3, length);
+  return static_cast<long>(
+      data::InfoNumber(std::string_view(buffer, sizeof buffer), static_cast<char>(item))
+          .value_or(-1));
 }
 
 void Database::Close() {

@@ -5,6 +5,7 @@
 #include "data/client_library.h"
 #include "data/database.h"
 #include "data/error.h"
+#include "data/info_reply.h"
 #include "data/transaction.h"
 
 namespace mirolet::data {
@@ -33,13 +34,6 @@ std::size_t BufferLength(const XSQLVAR& var) {
 
 std::size_t Aligned(std::size_t offset) {
   return (offset + 7) & ~std::size_t{7};
-}
-
-// A little-endian number of the info buffers, of the length the server gives.
-std::int64_t InfoInteger(const char* data, std::size_t length) {
-  std::uint64_t value = 0;
-  for (std::size_t i = length; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(data[i]);
-  return static_cast<std::int64_t>(value);
 }
 
 }  // namespace
@@ -109,10 +103,8 @@ void Statement::Describe() {
   char buffer[16] = {};
   library_.Api().dsql_sql_info(status, &handle_, sizeof request, request, sizeof buffer, buffer);
   database_.Check(status);
-  if (buffer[0] == isc_info_sql_stmt_type) {
-    const short length = static_cast<short>(library_.Api().vax_integer(buffer + 1, 2));
-    statementType_ = static_cast<int>(library_.Api().vax_integer(buffer + 3, length));
-  }
+  statementType_ = static_cast<int>(
+      InfoNumber(std::string_view(buffer, sizeof buffer), isc_info_sql_stmt_type).value_or(0));
 }
 
 std::size_t Statement::InputCount() const {
@@ -235,7 +227,6 @@ std::int64_t Statement::RowsChanged() {
   ISC_STATUS_ARRAY status{};
   library_.Api().dsql_sql_info(status, &handle_, sizeof request, request, sizeof buffer, buffer);
   database_.Check(status);
-  if (buffer[0] != isc_info_sql_records) return -1;
   char wanted = 0;
   switch (statementType_) {
     case isc_info_sql_stmt_insert:
@@ -250,14 +241,7 @@ std::int64_t Statement::RowsChanged() {
     default:
       return -1;
   }
-  for (std::size_t at = 3; at + 3 <= sizeof buffer && buffer[at] != isc_info_end;) {
-    const auto length = static_cast<std::size_t>(InfoInteger(buffer + at + 1, 2));
-    const std::size_t value = at + 3;
-    if (length > 8 || value + length > sizeof buffer) break;
-    if (buffer[at] == wanted) return InfoInteger(buffer + value, length);
-    at = value + length;
-  }
-  return -1;
+  return RecordCount(std::string_view(buffer, sizeof buffer), wanted).value_or(-1);
 }
 
 }  // namespace mirolet::data

@@ -1,9 +1,13 @@
 #include "grid/navigator_bar.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QToolButton>
+
+#include <array>
 
 namespace mirolet::grid {
 
@@ -158,6 +162,28 @@ bool NavigatorBar::Enabled(NavigatorButton which, const NavigatorState& s) {
   return false;
 }
 
+namespace {
+
+// The glyphs, drawn once for the program and shared by every bar: Qt's pixmap cache keeps what
+// an icon painted under the icon's identity, so icons drawn anew for each bar would leave those
+// of every window closed in it (up to its limit). Owned by the application, so that they go
+// while it is still there.
+const QIcon& SharedGlyph(NavigatorButton which) {
+  struct Glyphs : QObject {
+    using QObject::QObject;
+    std::array<QIcon, kNavigatorButtonCount> icons;
+  };
+  static QPointer<Glyphs> glyphs;
+  if (glyphs.isNull()) {
+    glyphs = new Glyphs(QCoreApplication::instance());
+    for (int i = 0; i < kNavigatorButtonCount; ++i)
+      glyphs->icons[static_cast<std::size_t>(i)] = Glyph(static_cast<NavigatorButton>(i));
+  }
+  return glyphs->icons[static_cast<std::size_t>(which)];
+}
+
+}  // namespace
+
 NavigatorBar::NavigatorBar(QWidget* parent) : QWidget(parent) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(2, 1, 2, 1);
@@ -166,7 +192,7 @@ NavigatorBar::NavigatorBar(QWidget* parent) : QWidget(parent) {
     const auto which = static_cast<NavigatorButton>(i);
     auto* button = new QToolButton(this);
     button->setObjectName(QString::fromLatin1(ObjectName(which)));
-    button->setIcon(Glyph(which));
+    button->setIcon(SharedGlyph(which));
     button->setIconSize(QSize(kIconSize, kIconSize));
     button->setToolTip(Hint(which));
     button->setAccessibleName(Hint(which));

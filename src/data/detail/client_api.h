@@ -33,7 +33,6 @@ struct ClientApi {
   decltype(&::isc_dsql_sql_info) dsql_sql_info = nullptr;
   decltype(&::isc_sqlcode) sqlcode = nullptr;
   decltype(&::fb_interpret) interpret = nullptr;
-  decltype(&::isc_vax_integer) vax_integer = nullptr;
 };
 
 }  // namespace mirolet::data

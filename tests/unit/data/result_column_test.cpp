@@ -1,0 +1,79 @@
+// A result column read into a field when its descriptor and its buffer disagree: nothing is
+// read past the length the column gives.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/detail/result_column.h"
+#include "data/error.h"
+
+using namespace mirolet::data;
+
+namespace {
+
+const std::string kPrefix = "IBQuery1: ";
+
+// A column over a buffer of `bytes`: the buffer may hold more than the column says.
+struct ColumnOver {
+  ColumnOver(short type, short length, std::string bytes) : buffer(std::move(bytes)) {
+    var.sqltype = type;
+    var.sqllen = length;
+    var.sqldata = buffer.data();
+    var.sqlind = &indicator;
+  }
+  std::string buffer;
+  short indicator = 0;
+  XSQLVAR var{};
+};
+
+}  // namespace
+
+TEST(ResultColumn, VaryingTextReadsNoMoreThanTheColumnHolds) {
+  // The length word says 10; the column holds 3; what lies behind them is not the value.
+  ColumnOver column(SQL_VARYING + 1, 3, std::string("\x0a\x00", 2) + "abcBEHIND!");
+  const FieldDef def("NAME", FieldType::String, 3);
+  EXPECT_EQ(ReadResultValue(column.var, def, kPrefix), Value(std::string("abc")));
+  Column values(FieldType::String);
+  AppendResultValue(column.var, def, kPrefix, values);
+  EXPECT_EQ(values.Get(0), Value(std::string("abc")));
+}
+
+TEST(ResultColumn, ALengthThatDoesNotSuitTheTypeIsATypeMismatch) {
+  // Each column's buffer is eight bytes, more than any of them says it has.
+  const std::string eight("\x01\x02\x03\x04\x05\x06\x07\x08", 8);
+  struct Case {
+    short type;
+    short length;
+    FieldType field;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {SQL_SHORT, 1, FieldType::SmallInt, "SmallInt"},
+      {SQL_LONG, 2, FieldType::Integer, "Integer"},
+      {SQL_INT64, 4, FieldType::LargeInt, "LargeInt"},
+      {SQL_FLOAT, 2, FieldType::Float, "Float"},
+      {SQL_DOUBLE, 4, FieldType::Float, "Float"},
+      {SQL_TYPE_DATE, 2, FieldType::Date, "Date"},
+      {SQL_TYPE_TIME, 3, FieldType::Time, "Time"},
+      {SQL_TIMESTAMP, 4, FieldType::DateTime, "DateTime"},
+      {SQL_BOOLEAN, 0, FieldType::Boolean, "Boolean"},
+      {SQL_TEXT, -1, FieldType::String, "String"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    ColumnOver column(c.type, c.length, eight);
+    EXPECT_EQ(ResultType(column.var), FieldType::Unknown);
+    try {
+      CheckResultColumn(FieldDef("F", c.field), column.var, kPrefix);
+      ADD_FAILURE() << "the field took the column";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("IBQuery1: Type mismatch for field 'F', "
+                                                   "expecting: ") +
+                                           c.expected + " actual: Unknown");
+    }
+    // A query's own field, made after the column, reads it as empty.
+    EXPECT_EQ(ReadResultValue(column.var, FieldDef("F", FieldType::Unknown), kPrefix), Value{});
+  }
+}
