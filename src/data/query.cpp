@@ -165,16 +165,17 @@ void Query::CloseSilently() {
 }
 
 void Query::Close() {
-  if (!Active()) return;
-  CloseSilently();
-  links_.Notify([](DataLink& link) { link.DataSetChanged(); });
-  if (AfterClose) AfterClose(*this);
+  CloseTelling(&DataLink::DataSetChanged);
 }
 
 void Query::CloseForTransactionEnd() {
+  CloseTelling(&DataLink::DataSetClosedByTransaction);
+}
+
+void Query::CloseTelling(void (DataLink::*notice)()) {
   if (!Active()) return;
   CloseSilently();
-  links_.Notify([](DataLink& link) { link.DataSetClosedByTransaction(); });
+  links_.Notify([notice](DataLink& link) { (link.*notice)(); });
   if (AfterClose) AfterClose(*this);
 }
 

@@ -140,6 +140,8 @@ class Query {
   std::string Prefix() const { return name_ + ": "; }
   Field& AppendField(FieldDef def);
   void CloseSilently();
+  // Closes an open query, tells its followers by that notice, then runs AfterClose.
+  void CloseTelling(void (DataLink::*notice)());
   void Hear(OwnerNews news);
   void ComputeCalculated(std::size_t row);
   void CheckActiveRow() const;
