@@ -249,9 +249,11 @@ TEST_F(DiaryWindow, DoubleClickEditsAPatientsDiaryAndTheSummaryFollows) {
   auto details =
       test::OnNextModal<diarystats::TfrmDiaryDetails>([&](diarystats::TfrmDiaryDetails* form) {
         shownAccount = form->PatientAccount;
+        // The list is read once the window is active, which may come after it is shown.
+        const bool read = test::WaitUntil([form] { return form->PatAppts.Active(); });
+        EXPECT_TRUE(read) << "the appointments were never read";
         // Delete the oldest appointment, then close.
-        form->PatAppts.Locate("ACTIVITYID", 1);
-        form->PatAppts.Delete();
+        if (read && form->PatAppts.Locate("ACTIVITYID", 1)) form->PatAppts.Delete();
         form->close();
       });
   const QRect cell = view->visualRect(view->model()->index(rowOf301, 1));

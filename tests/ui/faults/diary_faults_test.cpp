@@ -156,7 +156,11 @@ class DiaryWindowFaults : public ::testing::Test {
       if (view->model()->index(r, 0).data().toString() == QString::number(account)) row = r;
     ASSERT_GE(row, 0);
     auto done = test::OnNextModal<TfrmDiaryDetails>([&](TfrmDiaryDetails* form) {
-      body(*form);
+      // The list is read once the window is active, which may come after it is shown.
+      if (test::WaitUntil([form] { return form->PatAppts.Active(); }))
+        body(*form);
+      else
+        ADD_FAILURE() << "the appointments were never read";
       if (form->isVisible()) {
         ADD_FAILURE() << "the details window was left open";
         form->PatAppts.Cancel();
