@@ -56,12 +56,15 @@ const char* LedgerStatus(int numTreat, double treatments, int payCount, double p
 }
 
 void CalculateLedgerRow(data::Query& query) {
-  const double treatments = query.FieldByName("TOTALTREAT").AsFloat();
-  const double payments = query.FieldByName("TOTALPAY").AsFloat();
-  query.FieldByName("Difference").SetValue(payments - treatments);
-  query.FieldByName("Status").SetValue(
-      std::string(LedgerStatus(query.FieldByName("NUMTREAT").AsInteger(), treatments,
-                               query.FieldByName("PAYCOUNT").AsInteger(), payments)));
+  // The fields by their place in DefineAccountLedger: a look-up by name, five a row, costs
+  // more than the rest of the calculation.
+  enum { kNumTreat = 1, kTotalTreat, kPayCount, kTotalPay, kDifference, kStatus };
+  const double treatments = query.Fields(kTotalTreat).AsFloat();
+  const double payments = query.Fields(kTotalPay).AsFloat();
+  query.Fields(kDifference).SetValue(payments - treatments);
+  query.Fields(kStatus).SetValue(
+      std::string(LedgerStatus(query.Fields(kNumTreat).AsInteger(), treatments,
+                               query.Fields(kPayCount).AsInteger(), payments)));
 }
 
 }  // namespace mirolet::common

@@ -26,7 +26,8 @@ void DefineAccountHeading(data::Query& query, std::int32_t account);
 // summaries compare them.
 const char* LedgerStatus(int numTreat, double treatments, int payCount, double payments);
 
-// For the current row: Difference = payments minus treatments (empty totals as 0), Status.
+// For the current row of a query defined by DefineAccountLedger: Difference = payments minus
+// treatments (empty totals as 0), Status.
 void CalculateLedgerRow(data::Query& query);
 
 }  // namespace mirolet::common

@@ -9,9 +9,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 #include "common/fonts.h"
 #include "common/frame_fit.h"
+#include "grid/text_advance.h"
 
 namespace mirolet::common {
 
@@ -48,12 +50,16 @@ DrilldownWindow::DrilldownWindow(const grid::GridStyleSheet& styleSheet, QWidget
 void DrilldownWindow::FitToRows() {
   QTableView* view = cxGrid1->View();
   cxGrid1->FitColumnsToContents();
-  const QFontMetrics footer(cxGrid1->StyleSheet().Footer.font.value_or(cxGrid1->font()));
+  const QFont footerFont = cxGrid1->StyleSheet().Footer.font.value_or(cxGrid1->font());
+  grid::TextAdvances& footer = grid::TextAdvances::Of(footerFont);
   const auto& columns = cxGrid1->Columns();
   int total = 0;
   for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
     const QString text = cxGrid1->FooterText(columns[c].fieldName);
-    const int width = std::max(view->columnWidth(c), footer.horizontalAdvance(text) + kTextMargin);
+    // As QFontMetrics measures it: the advance to the nearest pixel.
+    const std::optional<qreal> sum = footer.Advance(text);
+    const qreal advance = sum ? *sum : footer.Metrics().horizontalAdvance(text);
+    const int width = std::max(view->columnWidth(c), qRound(advance) + kTextMargin);
     view->setColumnWidth(c, width);
     total += width;
   }

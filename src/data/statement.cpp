@@ -32,6 +32,9 @@ std::size_t BufferLength(const XSQLVAR& var) {
   }
 }
 
+constexpr int kColumnsAtPrepare = 32;
+constexpr int kParametersAtPrepare = 8;
+
 std::size_t Aligned(std::size_t offset) {
   return (offset + 7) & ~std::size_t{7};
 }
@@ -46,7 +49,9 @@ Statement::Statement(Database& database, Transaction& transaction, const std::st
   library_.Api().dsql_allocate_statement(status, database.Handle(), &handle_);
   database_.Check(status);
   try {
-    outputArea_ = MakeArea(output_, 1);
+    // Room for the columns of most statements: the prepare then describes them, with no
+    // second describe into a larger area.
+    outputArea_ = MakeArea(output_, kColumnsAtPrepare);
     library_.Api().dsql_prepare(status, transaction.Handle(), &handle_, 0, sql.c_str(),
                                 static_cast<unsigned short>(database.SQLDialect()), output_);
     database_.Check(status);
@@ -75,7 +80,7 @@ void Statement::Describe() {
     library_.Api().dsql_describe(status, &handle_, SQLDA_VERSION1, output_);
     database_.Check(status);
   }
-  inputArea_ = MakeArea(input_, 1);
+  inputArea_ = MakeArea(input_, kParametersAtPrepare);
   library_.Api().dsql_describe_bind(status, &handle_, SQLDA_VERSION1, input_);
   database_.Check(status);
   if (input_->sqld > input_->sqln) {

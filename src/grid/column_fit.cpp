@@ -11,25 +11,30 @@
 #include <vector>
 
 #include "grid/grid_delegate.h"
+#include "grid/text_advance.h"
 
 namespace mirolet::grid {
 
 namespace {
 
-// Text advances kept by font for one fit: rows alternate between a few cell fonts at most.
+// Text advances by font for one fit: summed from the kept character advances where they add
+// up, otherwise measured in full, each distinct text once.
 class TextWidths {
  public:
   int Width(const QString& text, const QFont& font) {
     Font* kept = nullptr;
     for (Font& f : fonts_)
       if (f.font == font) kept = &f;
-    if (kept == nullptr) kept = &fonts_.emplace_back(Font{font, QFontMetricsF(font), {}});
+    if (kept == nullptr) kept = &fonts_.emplace_back(Font{font, &TextAdvances::Of(font), {}});
+    if (const std::optional<qreal> sum = kept->advances->Width(text))
+      return static_cast<int>(std::ceil(*sum));
     auto width = kept->widths.constFind(text);
     if (width == kept->widths.constEnd()) {
       // As a text line measures itself: the advance, and the last glyph's overhang past it.
-      const qreal overhang = std::max(0.0, -kept->metrics.rightBearing(text.back()));
+      const QFontMetricsF& metrics = kept->advances->Metrics();
+      const qreal overhang = std::max(0.0, -metrics.rightBearing(text.back()));
       width = kept->widths.insert(
-          text, static_cast<int>(std::ceil(kept->metrics.horizontalAdvance(text) + overhang)));
+          text, static_cast<int>(std::ceil(metrics.horizontalAdvance(text) + overhang)));
     }
     return *width;
   }
@@ -37,7 +42,7 @@ class TextWidths {
  private:
   struct Font {
     QFont font;
-    QFontMetricsF metrics;
+    TextAdvances* advances;
     QHash<QString, int> widths;
   };
   std::vector<Font> fonts_;

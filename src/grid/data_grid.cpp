@@ -507,7 +507,19 @@ void DataGrid::SyncViewToQuery(bool scroll) {
   const QModelIndex index = proxy_->index(shown, CurrentColumn());
   selection_->setCurrentIndex(index,
                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  if (scroll) view_->scrollTo(index);
+  // A hidden view would lay out its rows and header to scroll, only to lay them out again
+  // when shown at its real size: it scrolls once shown.
+  if (scroll && view_->isVisible())
+    view_->scrollTo(index);
+  else if (scroll)
+    scrollOnShow_ = true;
+}
+
+void DataGrid::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!scrollOnShow_) return;
+  scrollOnShow_ = false;
+  if (view_->currentIndex().isValid()) view_->scrollTo(view_->currentIndex());
 }
 
 void DataGrid::SyncViewLater() {

@@ -141,6 +141,9 @@ class DataGrid : public QWidget {
   // Without it the grid asks "Delete record?" itself.
   std::function<bool()> ConfirmDelete;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void Report(const std::exception& error);
   void ReportLater(std::exception_ptr error);
@@ -196,6 +199,7 @@ class DataGrid : public QWidget {
   int zoomStep_ = 0;
   std::vector<double> baseWidths_;  // each column's width at 100 %
   bool zooming_ = false;
+  bool scrollOnShow_ = false;  // the view moved while hidden: it scrolls there once shown
 };
 
 }  // namespace mirolet::grid
