@@ -1,11 +1,11 @@
 #include "common/account_ledger_window.h"
 
 #include <QHBoxLayout>
+#include <QLocale>
 
 #include "common/account_ledger.h"
 #include "common/practice_name.h"
 #include "grid/cp1252.h"
-#include "grid/money_text.h"
 
 namespace mirolet::common {
 
@@ -71,7 +71,8 @@ void TfrmAccountLedger::Load() {
   InvoicesLabel->setText(
       QString("Invoices of the account: %1, £ invoices: %2 (not matched to the rows below)")
           .arg(invoices)
-          .arg(total.IsNull() ? QString("none") : grid::MoneyText(total.AsFloat())));
+          .arg(total.IsNull() ? QString("none")
+                              : QLocale::system().toCurrencyString(total.AsFloat())));
   FitToRows();
 }
 

@@ -4,7 +4,6 @@
 
 #include "data/field.h"
 #include "grid/cp1252.h"
-#include "grid/money_text.h"
 
 namespace mirolet::grid {
 
@@ -33,7 +32,7 @@ QString CellText(const data::Value& value, ColumnKind kind) {
   switch (kind) {
     case ColumnKind::Money:
       if (std::holds_alternative<data::Date>(value) || std::holds_alternative<bool>(value)) break;
-      return MoneyText(data::ValueAsDouble(value));
+      return QLocale::system().toCurrencyString(data::ValueAsDouble(value));
     case ColumnKind::Date:
       if (const auto* d = std::get_if<data::Date>(&value))
         return QLocale::system().toString(ToQDate(*d), QLocale::ShortFormat);
