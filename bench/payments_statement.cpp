@@ -93,6 +93,15 @@ const char* const kWideSortStatement =
     "left join healthco on healthco.comnumber = pc.comnumber\n"
     "group by healthco.name";
 
+// The least any design that matches payments to treatments by sorting must do: both tables'
+// keys sorted once and grouped by account and invoice, with no sums at all.
+const char* const kSortAlone =
+    "select count(*) from (select accnumber, invnumber, count(*) as n\n"
+    "  from (select accnumber, invnumber from pattreat\n"
+    "    union all\n"
+    "    select accnumber, invnumber from payment where invnumber is not null) k\n"
+    "  group by accnumber, invnumber)";
+
 double Statement(BareClient& client, const std::string& sql) {
   const double seconds = Seconds([&] {
     client.Start();
@@ -153,7 +162,8 @@ int Run(const Options& options) {
   // The statement before is slow on a practice's layout: three runs are enough to show it.
   const Rounds rounds = RunRounds(
       options.repeat, [&] { return Statement(client, insurance::kPaymentsSummarySql); },
-      [&] { return Scans(client); }, [&] { return Statement(client, kWideSortStatement); });
+      [&] { return Scans(client); }, [&] { return Statement(client, kWideSortStatement); },
+      [&] { return Statement(client, kSortAlone); });
   const Rounds before = RunRounds(
       std::min(options.repeat, 3), [&] { return Statement(client, kPerPatientStatement); },
       [&] { return Scans(client); });
@@ -163,6 +173,9 @@ int Run(const Options& options) {
             Target(options)});
   PrintRow({"Same design, records sorted with a marker and both amounts, vs the same scan" + at,
             FormatSeconds(rounds.Median(2)), FormatSeconds(rounds.Median(1)), rounds.Ratio(2, 1),
+            std::nullopt});
+  PrintRow({"Both tables' keys sorted by account and invoice, no sums, vs the same scan" + at,
+            FormatSeconds(rounds.Median(3)), FormatSeconds(rounds.Median(1)), rounds.Ratio(3, 1),
             std::nullopt});
   PrintRow({"Statement before (per-patient index reads) vs the same scan" + at,
             FormatSeconds(before.Median(0)), FormatSeconds(before.Median(1)), before.Ratio(0, 1),
