@@ -27,6 +27,12 @@ const char* const kAccountHeadingSql =
     "from rdb$database\n"
     "left join patper on patper.accnumber = :acc";
 
+namespace {
+// The ledger's fields in the order DefineAccountLedger adds them: CalculateLedgerRow reads
+// them by place, since a look-up by name, five a row, costs more than the calculation.
+enum LedgerField { kInvNumber, kNumTreat, kTotalTreat, kPayCount, kTotalPay, kDifference, kStatus };
+}  // namespace
+
 void DefineAccountLedger(data::Query& query, std::int32_t account) {
   query.SetSQL(kAccountLedgerSql);
   query.ParamByName("acc").SetInteger(account);
@@ -56,9 +62,6 @@ const char* LedgerStatus(int numTreat, double treatments, int payCount, double p
 }
 
 void CalculateLedgerRow(data::Query& query) {
-  // The fields by their place in DefineAccountLedger: a look-up by name, five a row, costs
-  // more than the rest of the calculation.
-  enum { kNumTreat = 1, kTotalTreat, kPayCount, kTotalPay, kDifference, kStatus };
   const double treatments = query.Fields(kTotalTreat).AsFloat();
   const double payments = query.Fields(kTotalPay).AsFloat();
   query.Fields(kDifference).SetValue(payments - treatments);
