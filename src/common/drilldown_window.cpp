@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <optional>
+#include <memory>
 
 #include "common/fonts.h"
 #include "common/frame_fit.h"
@@ -51,15 +51,14 @@ void DrilldownWindow::FitToRows() {
   QTableView* view = cxGrid1->View();
   cxGrid1->FitColumnsToContents();
   const QFont footerFont = cxGrid1->StyleSheet().Footer.font.value_or(cxGrid1->font());
-  grid::TextAdvances& footer = grid::TextAdvances::Of(footerFont);
+  const std::shared_ptr<grid::TextAdvances> footer = grid::TextAdvances::Of(footerFont);
   const auto& columns = cxGrid1->Columns();
   int total = 0;
   for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
     const QString text = cxGrid1->FooterText(columns[c].fieldName);
     // As QFontMetrics measures it: the advance to the nearest pixel.
-    const std::optional<qreal> sum = footer.Advance(text);
-    const qreal advance = sum ? *sum : footer.Metrics().horizontalAdvance(text);
-    const int width = std::max(view->columnWidth(c), qRound(advance) + kTextMargin);
+    const int width =
+        std::max(view->columnWidth(c), qRound(footer->HorizontalAdvance(text)) + kTextMargin);
     view->setColumnWidth(c, width);
     total += width;
   }

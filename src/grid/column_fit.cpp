@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "grid/grid_delegate.h"
@@ -25,7 +26,7 @@ class TextWidths {
     Font* kept = nullptr;
     for (Font& f : fonts_)
       if (f.font == font) kept = &f;
-    if (kept == nullptr) kept = &fonts_.emplace_back(Font{font, &TextAdvances::Of(font), {}});
+    if (kept == nullptr) kept = &fonts_.emplace_back(Font{font, TextAdvances::Of(font), {}});
     if (const std::optional<qreal> sum = kept->advances->Width(text))
       return static_cast<int>(std::ceil(*sum));
     auto width = kept->widths.constFind(text);
@@ -42,7 +43,7 @@ class TextWidths {
  private:
   struct Font {
     QFont font;
-    TextAdvances* advances;
+    std::shared_ptr<TextAdvances> advances;
     QHash<QString, int> widths;
   };
   std::vector<Font> fonts_;

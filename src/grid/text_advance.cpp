@@ -26,13 +26,13 @@ qsizetype Glyphs(const QString& text, const QFont& font) {
 
 }  // namespace
 
-TextAdvances& TextAdvances::Of(const QFont& font) {
-  static std::vector<std::unique_ptr<TextAdvances>> kept;
+std::shared_ptr<TextAdvances> TextAdvances::Of(const QFont& font) {
+  static std::vector<std::shared_ptr<TextAdvances>> kept;
   for (const auto& advances : kept)
-    if (advances->font_ == font) return *advances;
+    if (advances->font_ == font) return advances;
   if (kept.size() == kFonts) kept.erase(kept.begin());
-  kept.push_back(std::unique_ptr<TextAdvances>(new TextAdvances(font)));
-  return *kept.back();
+  kept.push_back(std::shared_ptr<TextAdvances>(new TextAdvances(font)));
+  return kept.back();
 }
 
 TextAdvances::TextAdvances(const QFont& font)
@@ -90,6 +90,11 @@ std::optional<qreal> TextAdvances::Advance(QStringView text) {
     previous = c;
   }
   return advance;
+}
+
+qreal TextAdvances::HorizontalAdvance(QStringView text) {
+  const std::optional<qreal> sum = Advance(text);
+  return sum ? *sum : metrics_.horizontalAdvance(text.toString());
 }
 
 std::optional<qreal> TextAdvances::Width(QStringView text) {

@@ -19,8 +19,9 @@ namespace mirolet::grid {
 
 class TextAdvances {
  public:
-  // The kept advances of the font, made on first use.
-  static TextAdvances& Of(const QFont& font);
+  // The kept advances of the font, made on first use; shared, so that a holder keeps them
+  // while the program's set of kept fonts moves on.
+  static std::shared_ptr<TextAdvances> Of(const QFont& font);
 
   // The text's advance, as QFontMetricsF::horizontalAdvance gives it; none when the text
   // cannot be summed (a character outside Latin-1 or a control, or a ligature): then it must
@@ -28,6 +29,8 @@ class TextAdvances {
   std::optional<qreal> Advance(QStringView text);
   // The advance and the last glyph's overhang past it, as a text line measures one line.
   std::optional<qreal> Width(QStringView text);
+  // The advance summed, or measured in full where it cannot be.
+  qreal HorizontalAdvance(QStringView text);
 
   const QFontMetricsF& Metrics() const { return metrics_; }
 

@@ -33,11 +33,11 @@ TEST(TextAdvances, SumsWhatShapingGivesWithKerningAndLigatures) {
         QFont font(family, size, weight);
         const QFontMetricsF exact(font);
         const QFontMetrics whole(font);
-        TextAdvances& advances = TextAdvances::Of(font);
+        const auto advances = TextAdvances::Of(font);
         // Twice: once as the pairs are first shaped, once from what was kept.
         for (int round = 0; round < 2; ++round)
           for (const QString& text : texts) {
-            const auto advance = advances.Advance(text);
+            const auto advance = advances->Advance(text);
             if (!advance) continue;  // measured in full by the caller
             SCOPED_TRACE(QString("%1 %2 %3pt: \"%4\"")
                              .arg(family)
@@ -52,9 +52,9 @@ TEST(TextAdvances, SumsWhatShapingGivesWithKerningAndLigatures) {
 }
 
 TEST(TextAdvances, LeavesToShapingWhatItCannotSum) {
-  TextAdvances& advances = TextAdvances::Of(QFont("Liberation Sans", 11));
+  const auto advances = TextAdvances::Of(QFont("Liberation Sans", 11));
   for (const QString& text : {QString("tab\there"), QString("two\nlines"),
                               QString("soft\u00adhyphen"), QString("€5.00"), QString("Łódź")})
-    EXPECT_FALSE(advances.Advance(text).has_value()) << text.toStdString();
-  EXPECT_EQ(advances.Advance(QString()), 0.0);
+    EXPECT_FALSE(advances->Advance(text).has_value()) << text.toStdString();
+  EXPECT_EQ(advances->Advance(QString()), 0.0);
 }
