@@ -4,12 +4,15 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "support/session_bus.h"
+
 int main(int argc, char** argv) {
   // Settings go to a folder of the test's own, never the user's.
   QTemporaryDir config;
   qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "xcb");
+  mirolet::test::KeepOffTheSessionBus();
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <optional>
 
+#include "support/session_bus.h"
+
 using namespace mirolet::insurance;
 using namespace std::chrono_literals;
 
@@ -39,6 +41,7 @@ TEST(SweepOffscreen, EveryFrameIsSkippedAndNothingFails) {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  mirolet::test::KeepOffTheSessionBus();
   QApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
