@@ -80,7 +80,7 @@ class PracticeWriter {
  public:
   PracticeWriter(data::Database& db, const PracticeOptions& options)
       : options_(options),
-        text_(Samples()),
+        text_(Samples(options.characterSet)),
         random_(options.seed),
         today_(options.today ? *options.today : LocalToday()),
         output_(db),
