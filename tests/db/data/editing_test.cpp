@@ -34,16 +34,22 @@ struct Recorder : DataLink {
   void StateChanged() override { events.push_back("state"); }
 };
 
-// The RowNotFound an action raises, or none (any other error fails the test).
-std::optional<RowNotFound> RowNotFoundOf(const std::function<void()>& action) {
+// The error of kind E (RowNotFound, RowNotUnique) an action raises, or none (any other error
+// fails the test).
+template <class E>
+std::optional<E> ErrorOfKind(const std::function<void()>& action) {
   try {
     action();
-  } catch (const RowNotFound& e) {
+  } catch (const E& e) {
     return e;
   } catch (const std::exception& e) {
     ADD_FAILURE() << "another error: " << e.what();
   }
   return std::nullopt;
+}
+
+std::optional<RowNotFound> RowNotFoundOf(const std::function<void()>& action) {
+  return ErrorOfKind<RowNotFound>(action);
 }
 
 class Editing : public ::testing::Test {
@@ -354,15 +360,8 @@ TEST_F(Editing, WritingARowWhoseKeyAnotherRowSharesChangesNothing) {
   int deletes = 0;
   query_->AfterPost = [&](Query&) { ++posts; };
   query_->AfterDelete = [&](Query&) { ++deletes; };
-  auto sharedKeyOf = [](const std::function<void()>& action) -> std::optional<RowNotUnique> {
-    try {
-      action();
-    } catch (const RowNotUnique& e) {
-      return e;
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << "another error: " << e.what();
-    }
-    return std::nullopt;
+  auto sharedKeyOf = [](const std::function<void()>& action) {
+    return ErrorOfKind<RowNotUnique>(action);
   };
 
   query_->Edit();

@@ -105,11 +105,16 @@ TEST_F(PracticeTool, MakesThePracticeInTheCharacterSetAskedFor) {
     const char* set;
     const char* dash;
   } cases[] = {{"UTF8", "\xE2\x80\x94"}, {"WIN1252", "\x97"}, {"NONE", "\x97"}};
+  std::string firstCounts;  // the same practice whatever its set: "9 HEALTHCO, ... rows"
   for (const auto& c : cases) {
     SCOPED_TRACE(c.set);
     const Outcome made =
-        Mkpractice({"--path", path_, "--patients", "20", "--charset", c.set, "--force"});
+        Mkpractice({"--path", path_, "--patients", "60", "--charset", c.set, "--force"});
     ASSERT_EQ(made.exitCode, 0) << made.output;
+    const std::string counts = made.output.substr(
+        made.output.find("): "), made.output.find(" rows") - made.output.find("): "));
+    if (firstCounts.empty()) firstCounts = counts;
+    EXPECT_EQ(counts, firstCounts);
     auto db = testing::ConnectWithTestLogin(target_);
     data::Transaction transaction(*db);
     data::Query query(*db, transaction, "Check");
