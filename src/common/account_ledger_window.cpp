@@ -5,14 +5,14 @@
 
 #include "common/account_ledger.h"
 #include "common/practice_name.h"
-#include "grid/cp1252.h"
+#include "grid/text_codec.h"
 
 namespace mirolet::common {
 
 namespace {
 
 QString Text(const data::Field& field) {
-  return grid::DecodeCp1252(field.AsString());
+  return grid::FieldText(field);
 }
 
 }  // namespace

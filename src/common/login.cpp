@@ -172,9 +172,12 @@ void TLog_In::BitBtn1Click() {
 
 void TLog_In::SpeedButton1Click() {
   QFileDialog dialog(this, QString(),
-                     QCoreApplication::applicationDirPath() + QStringLiteral("/DATA"),
-                     QStringLiteral("Mirolet files (*.GDB)"));
+                     QCoreApplication::applicationDirPath() + QStringLiteral("/DATA"));
   dialog.setObjectName(QStringLiteral("OpenDialog1"));
+  // The practice product's own extension first; ".fdb" is the one Firebird's tools use.
+  dialog.setNameFilters({QStringLiteral("Mirolet files (*.GDB)"),
+                         QStringLiteral("Firebird databases (*.fdb)"),
+                         QStringLiteral("All files (*)")});
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::AnyFile);  // the file need not exist

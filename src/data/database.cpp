@@ -6,6 +6,7 @@
 #include "data/info_reply.h"
 #include "data/query.h"
 #include "data/transaction.h"
+#include "data/utf8_names.h"
 
 namespace mirolet::data {
 
@@ -46,6 +47,10 @@ void Database::SetConnected(bool connected) {
 
 std::string Database::BuildParameterBlock() const {
   std::string dpb(1, static_cast<char>(isc_dpb_version1));
+  // The file name, user name and password are UTF-8 whatever the locale: without the flag the
+  // server reads the name in the client's locale, and a path with "é" fails in the C locale.
+  dpb += static_cast<char>(isc_dpb_utf8_filename);
+  dpb += '\0';
   auto add = [&](char item, const std::string& text) {
     if (text.size() > 255) throw Error("Parameter value is too long");
     dpb += item;
@@ -67,6 +72,7 @@ void Database::Open() {
   if (databaseName_.empty()) throw Error("Database name is missing");
   if (databaseName_.size() > 32767) throw Error("Database name is too long");
   const std::string dpb = BuildParameterBlock();
+  UseUtf8CharacterTypes();
   ISC_STATUS_ARRAY status{};
   library_->Api().attach_database(status, static_cast<short>(databaseName_.size()),
                                   databaseName_.c_str(), &handle_, static_cast<short>(dpb.size()),
@@ -155,8 +161,10 @@ void Database::ReleaseHandle() {
 }
 
 void Database::CreateDatabase(const std::string& target, const std::string& user,
-                              const std::string& password, int pageSize) {
+                              const std::string& password, int pageSize,
+                              const std::string& characterSet) {
   CheckDisconnected();
+  UseUtf8CharacterTypes();
   auto quoted = [](const std::string& text) {
     std::string out = "'";
     for (char c : text) {
@@ -167,7 +175,7 @@ void Database::CreateDatabase(const std::string& target, const std::string& user
   };
   const std::string sql = "CREATE DATABASE " + quoted(target) + " USER " + quoted(user) +
                           " PASSWORD " + quoted(password) + " PAGE_SIZE " +
-                          std::to_string(pageSize) + " DEFAULT CHARACTER SET NONE";
+                          std::to_string(pageSize) + " DEFAULT CHARACTER SET " + characterSet;
   ISC_STATUS_ARRAY status{};
   isc_tr_handle transaction = 0;
   library_->Api().dsql_execute_immediate(status, &handle_, &transaction, 0, sql.c_str(), 3,

@@ -52,14 +52,17 @@ class Database {
 
   // The longest user name sent to a server, in bytes.
   static constexpr std::size_t kMaxUserNameBytes = 31;
-  // The database parameter block that Open sends (version 1, user name and password only).
+  // The database parameter block that Open sends (version 1: the flag that says the file name
+  // is UTF-8, then user name and password).
   // Throws Error for a user name longer than kMaxUserNameBytes ("User name is too long") and
   // for a value longer than 255 bytes ("Parameter value is too long").
   std::string BuildParameterBlock() const;
 
   // Creates a database file on a server and leaves it attached (used by the tools and tests).
+  // characterSet: the database's default, the set of every text column that names none.
   void CreateDatabase(const std::string& target, const std::string& user,
-                      const std::string& password, int pageSize = 8192);
+                      const std::string& password, int pageSize = 8192,
+                      const std::string& characterSet = "NONE");
   // Removes the attached database's file and detaches.
   void DropDatabase();
 

@@ -51,4 +51,16 @@ class RowNotFound : public Error {
   Action action_;
 };
 
+// A modify or delete statement that reached more than one row: the key the row was read with is
+// not unique (a table without a primary key). The statement was undone; nothing was written.
+class RowNotUnique : public Error {
+ public:
+  using Action = RowNotFound::Action;
+  RowNotUnique(Action action, const std::string& message) : Error(message), action_(action) {}
+  Action Attempted() const { return action_; }
+
+ private:
+  Action action_;
+};
+
 }  // namespace mirolet::data

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/character_set.h"
 #include "data/column.h"
 #include "data/conversion.h"
 #include "data/field_type.h"
@@ -29,7 +30,7 @@ struct FieldDef {
 
   std::string name;  // the result column it binds to (or the calculated field's name)
   FieldType type = FieldType::String;
-  int size = 0;              // characters for String, decimals for BCD
+  int size = 0;              // characters shown for String (not a limit), decimals for BCD
   bool calculated = false;   // worked out on the client, never read from the server
   bool required = false;     // a post with it empty is refused
   std::string displayLabel;  // empty: the field name
@@ -52,6 +53,11 @@ class Field {
   bool Currency() const { return def_.currency; }
   int Index() const { return index_; }
   Query& DataSet() const { return query_; }
+
+  // The character set of the text column the field was last bound to (NONE before), and the
+  // characters that column holds (0 before: no limit known).
+  const CharacterSet& TextSet() const { return *textSet_; }
+  int TextLength() const { return textLength_; }
 
   // The current row's value (the edited value while the row is being edited). A closed or
   // empty query yields no value, which reads as 0, empty text or false.
@@ -90,6 +96,8 @@ class Field {
   FieldDef def_;
   int index_;
   Column column_;
+  const CharacterSet* textSet_ = &NoCharacterSet();
+  int textLength_ = 0;
 };
 
 }  // namespace mirolet::data

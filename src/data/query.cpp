@@ -314,6 +314,24 @@ std::shared_ptr<Statement> Query::RunUpdate(const std::string& sql) {
       [this](const std::string& name) { return RowValue(name); }, OnExecute);
 }
 
+std::int64_t Query::RunRowWrite(const std::string& sql) {
+  Database& database = OpenConnection();
+  EnsureTransaction();
+  Transaction& transaction = ActiveTransaction();
+  // The statement's own savepoint: a key shared by several rows (a table without a primary key)
+  // must not change them all. A later savepoint of the same name replaces this one, and the
+  // transaction's end discards it, so it is never released by name.
+  transaction.ExecuteImmediate("SAVEPOINT MIROLET_ROW_WRITE");
+  const std::int64_t changed =
+      updates_
+          .Run(
+              database, transaction, sql,
+              [this](const std::string& name) { return RowValue(name); }, OnExecute)
+          ->RowsChanged();
+  if (changed > 1) transaction.ExecuteImmediate("ROLLBACK TO SAVEPOINT MIROLET_ROW_WRITE");
+  return changed;
+}
+
 void Query::Post() {
   if (state_ != DataSetState::Edit) return;
   for (std::size_t f = 0; f < rows_.FieldCount(); ++f) {
@@ -322,10 +340,15 @@ void Query::Post() {
       throw Error("Field '" + field.DisplayName() + "' must have a value");
   }
   CheckHasUpdate(UpdateObject ? UpdateObject->ModifySQL : std::string(), "modify");
-  if (RunUpdate(UpdateObject->ModifySQL)->RowsChanged() == 0)
+  const std::int64_t changed = RunRowWrite(UpdateObject->ModifySQL);
+  if (changed == 0)
     throw RowNotFound(
         RowNotFound::Action::Modify,
         Prefix() + "The row to modify was not found; another user may have deleted it");
+  if (changed > 1)
+    throw RowNotUnique(RowNotUnique::Action::Modify,
+                       Prefix() + "The row to modify shares its key with " +
+                           std::to_string(changed - 1) + " other row(s); nothing was changed");
   const auto row = static_cast<std::size_t>(current_);
   for (std::size_t f = 0; f < rows_.FieldCount(); ++f)
     if (!rows_.FieldAt(f).Calculated()) rows_.ColumnOf(f).Set(row, edit_.At(f));
@@ -344,10 +367,15 @@ void Query::Delete() {
   CheckHasUpdate(UpdateObject ? UpdateObject->DeleteSQL : std::string(), "delete from");
   if (state_ == DataSetState::Edit) Cancel();
   const ScopedValue<bool> deleting(deleting_, true);
-  if (RunUpdate(UpdateObject->DeleteSQL)->RowsChanged() == 0)
+  const std::int64_t changed = RunRowWrite(UpdateObject->DeleteSQL);
+  if (changed == 0)
     throw RowNotFound(
         RowNotFound::Action::Delete,
         Prefix() + "The row to delete was not found; another user may have deleted it");
+  if (changed > 1)
+    throw RowNotUnique(RowNotUnique::Action::Delete,
+                       Prefix() + "The row to delete shares its key with " +
+                           std::to_string(changed - 1) + " other row(s); nothing was deleted");
   const auto row = static_cast<std::size_t>(current_);
   rows_.Erase(row);
   const long count = static_cast<long>(rows_.Count());

@@ -195,6 +195,18 @@ void CheckResultColumn(const FieldDef& def, const XSQLVAR& var, const std::strin
                 std::to_string(def.size) + " actual: " + std::to_string(-var.sqlscale));
 }
 
+const CharacterSet& TextSetOf(const XSQLVAR& var, const FieldDef& def, const std::string& prefix) {
+  // The sub-type of a text column is its set's number, its collation in the byte above.
+  const int id = var.sqlsubtype & 0xFF;
+  if (const CharacterSet* set = FindCharacterSet(id)) return *set;
+  throw Error(prefix + "Field '" + Label(def) + "' is stored in character set " +
+              CharacterSetName(id) + ", which this program cannot read");
+}
+
+int TextLength(const XSQLVAR& var, const CharacterSet& set) {
+  return var.sqllen / set.bytesPerCharacter;
+}
+
 Value ReadResultValue(const XSQLVAR& var, const FieldDef& def, const std::string& prefix) {
   return ConvertValue(ReadVar(var, def, prefix), def.type, Label(def));
 }

@@ -27,9 +27,11 @@ std::vector<FieldDef> FieldDefsOf(const Statement& statement) {
     FieldDef def;
     def.name = statement.OutputName(i);
     def.type = ResultType(var);
-    def.size = def.type == FieldType::BCD      ? -var.sqlscale
-               : def.type == FieldType::String ? var.sqllen
-                                               : 0;
+    if (def.type == FieldType::BCD) def.size = -var.sqlscale;
+    if (def.type == FieldType::String) {
+      const CharacterSet* set = FindCharacterSet(var.sqlsubtype & 0xFF);
+      def.size = set != nullptr ? TextLength(var, *set) : var.sqllen;
+    }
     defs.push_back(std::move(def));
   }
   return defs;
@@ -43,7 +45,12 @@ ResultReader::ResultReader(const Statement& statement, RowSet& rows, std::string
     if (field.Calculated()) continue;
     const int column = ColumnNamed(statement_, field.FieldName());
     if (column < 0) throw Error(prefix_ + "Field '" + field.FieldName() + "' not found");
-    CheckResultColumn(field.Def(), statement_.Output(static_cast<std::size_t>(column)), prefix_);
+    const XSQLVAR& var = statement_.Output(static_cast<std::size_t>(column));
+    CheckResultColumn(field.Def(), var, prefix_);
+    if (field.DataType() == FieldType::String) {
+      const CharacterSet& set = TextSetOf(var, field.Def(), prefix_);
+      rows_.DescribeText(f, set, TextLength(var, set));
+    }
     bindings_.back().output = column;
   }
 }

@@ -120,4 +120,16 @@ void Transaction::Rollback() {
   handle_ = 0;
 }
 
+void Transaction::ExecuteImmediate(const std::string& sql) {
+  CheckActive();
+  Database* database = database_.Get();
+  if (database == nullptr || !database->Connected())
+    throw Error("Cannot perform operation -- DB is not open");
+  ISC_STATUS_ARRAY status{};
+  database->Library().Api().dsql_execute_immediate(
+      status, database->Handle(), &handle_, 0, sql.c_str(),
+      static_cast<unsigned short>(database->SQLDialect()), nullptr);
+  database->Check(status);
+}
+
 }  // namespace mirolet::data

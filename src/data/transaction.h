@@ -32,6 +32,8 @@ class Transaction {
   // Closes every query attached to the transaction first (their AfterClose runs), then commits.
   void Commit();
   void Rollback();
+  // Runs a statement without parameters or result in the transaction (a savepoint's).
+  void ExecuteImmediate(const std::string& sql);
 
   // The parameter block sent at start (empty for the server's default).
   std::string BuildParameterBlock() const;

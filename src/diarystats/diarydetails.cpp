@@ -60,8 +60,15 @@ const char* const kDiaryRefreshSql =
 namespace {
 
 // A failed post or delete as the user is told of it: an appointment that another user deleted
-// after the list was read is said in the window's own words.
+// after the list was read, or one whose number another appointment shares, is said in the
+// window's own words.
 QString ErrorText(const std::exception& error) {
+  if (const auto* shared = dynamic_cast<const data::RowNotUnique*>(&error)) {
+    if (shared->Attempted() == data::RowNotUnique::Action::Delete)
+      return "This appointment shares its number with another appointment; nothing was deleted.";
+    return "This appointment shares its number with another appointment; nothing was changed. "
+           "Cancel the edit.";
+  }
   if (const auto* gone = dynamic_cast<const data::RowNotFound*>(&error)) {
     if (gone->Attempted() == data::RowNotFound::Action::Delete)
       return "This appointment had already been deleted by another user.";

@@ -3,7 +3,7 @@
 #include <QLocale>
 
 #include "data/field.h"
-#include "grid/cp1252.h"
+#include "grid/text_codec.h"
 
 namespace mirolet::grid {
 
@@ -24,11 +24,11 @@ bool IsTicked(const data::Value& value) {
   return data::ValueAsDouble(value) != 0;
 }
 
-QString CellText(const data::Value& value, ColumnKind kind) {
+QString CellText(const data::Value& value, ColumnKind kind, const data::CharacterSet& set) {
   if (kind == ColumnKind::CheckBox)
     return IsTicked(value) ? QStringLiteral("Yes") : QStringLiteral("No");
   if (data::IsNull(value)) return {};
-  if (const auto* s = std::get_if<std::string>(&value)) return DecodeCp1252(*s);
+  if (const auto* s = std::get_if<std::string>(&value)) return DecodeText(set, *s);
   switch (kind) {
     case ColumnKind::Money:
       if (std::holds_alternative<data::Date>(value) || std::holds_alternative<bool>(value)) break;

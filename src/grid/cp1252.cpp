@@ -14,10 +14,6 @@ constexpr std::array<char16_t, 32> kHigh = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  //
 };
 
-QString CharacterText(char32_t codePoint) {
-  return QString::fromUcs4(&codePoint, 1);
-}
-
 }  // namespace
 
 QString DecodeCp1252(std::string_view bytes) {
@@ -48,13 +44,7 @@ std::string EncodeCp1252(const QString& text) {
       ++i;
     }
     const int byte = Cp1252Byte(codePoint);
-    if (byte < 0) {
-      const QString hex =
-          QStringLiteral("%1").arg(static_cast<uint>(codePoint), 4, 16, QLatin1Char('0')).toUpper();
-      throw Cp1252Error(QStringLiteral("The character '%1' (U+%2) cannot be stored in the database")
-                            .arg(CharacterText(codePoint), hex)
-                            .toStdString());
-    }
+    if (byte < 0) RefuseCharacter(codePoint);
     bytes += static_cast<char>(byte);
   }
   return bytes;

@@ -1,23 +1,19 @@
 #pragma once
-// The connection sends no character set, so text arrives as the practice product stored it:
-// Windows-1252 bytes. Every byte has a character here (the five bytes the code page leaves
-// unassigned map to the C1 controls of the same number), so any text read can be written back
-// byte for byte.
+// The practice product's own text: Windows-1252 bytes, in its NONE and WIN1252 columns. Every
+// byte has a character here (the five bytes the code page leaves unassigned map to the C1
+// controls of the same number), so any text read can be written back byte for byte.
 
 #include <QString>
 
 #include <string>
 #include <string_view>
 
-#include "data/error.h"
+#include "grid/unstorable_character.h"
 
 namespace mirolet::grid {
 
 // A character that Windows-1252 has no byte for. Raised instead of writing a stand-in.
-class Cp1252Error : public data::Error {
- public:
-  using data::Error::Error;
-};
+using Cp1252Error = UnstorableCharacter;
 
 QString DecodeCp1252(std::string_view bytes);
 

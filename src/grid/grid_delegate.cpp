@@ -177,9 +177,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
   } else {
     auto* line = new QLineEdit(parent);
     line->setFrame(false);
-    const data::Field* field = model_->FieldOf(column);
-    if (field != nullptr && field->DataType() == data::FieldType::String && field->Size() > 0)
-      line->setMaxLength(field->Size());
+    // No length limit here: the editor would cut a longer stored value the moment it opened.
+    // Text beyond the column's length is refused when the edit is taken (QueryTableModel).
     const QVariant align = index.data(Qt::TextAlignmentRole);
     if (align.isValid()) line->setAlignment(align.value<Qt::Alignment>());
     connect(line, &QLineEdit::textEdited, this, &GridDelegate::EditorModified);

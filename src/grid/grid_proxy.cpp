@@ -49,7 +49,8 @@ bool GridProxy::filterAcceptsRow(int sourceRow, const QModelIndex& /*sourceParen
 
 bool GridProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {
   const int order = CompareValues(source_->RawValue(left.row(), left.column()),
-                                  source_->RawValue(right.row(), right.column()));
+                                  source_->RawValue(right.row(), right.column()),
+                                  source_->TextSet(left.column()));
   return order != 0 ? order < 0 : left.row() < right.row();
 }
 
@@ -57,8 +58,9 @@ QStringList GridProxy::DistinctValues(int column) const {
   std::vector<int> rows;
   for (int r = 0; r < source_->rowCount(); ++r)
     if (PassesFilters(r, column)) rows.push_back(r);
+  const data::CharacterSet& set = source_->TextSet(column);
   std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
-    return CompareValues(source_->RawValue(a, column), source_->RawValue(b, column)) < 0;
+    return CompareValues(source_->RawValue(a, column), source_->RawValue(b, column), set) < 0;
   });
   QStringList values;
   bool blank = false;

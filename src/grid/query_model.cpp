@@ -5,7 +5,7 @@
 
 #include "data/field.h"
 #include "grid/cell_text.h"
-#include "grid/cp1252.h"
+#include "grid/text_codec.h"
 
 namespace mirolet::grid {
 
@@ -88,8 +88,13 @@ data::Value QueryTableModel::RawValue(int row, int column) const {
   return field != nullptr ? RawValue(row, *field) : data::Value{};
 }
 
+const data::CharacterSet& QueryTableModel::TextSet(int column) const {
+  const data::Field* field = FieldOf(column);
+  return field != nullptr ? field->TextSet() : data::NoCharacterSet();
+}
+
 QString QueryTableModel::DisplayText(int row, int column) const {
-  return CellText(RawValue(row, column), Column(column).kind);
+  return CellText(RawValue(row, column), Column(column).kind, TextSet(column));
 }
 
 QString QueryTableModel::Caption(int column) const {
@@ -174,7 +179,18 @@ data::Value QueryTableModel::ToFieldValue(int column, const data::Field& field,
   // Text typed by the user; an empty text stores an empty value.
   const QString text = value.toString();
   if (text.isEmpty()) return field.Convert({});
-  return field.Convert(EncodeCp1252(text));
+  if (field.DataType() == data::FieldType::String && field.TextLength() > 0) {
+    // Trailing blanks do not count, as the server does not count them (a CHAR column's padding
+    // comes back with the value).
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == QLatin1Char(' ')) --end;
+    const qsizetype length = CharacterCount(text.left(end));
+    if (length > field.TextLength())
+      throw data::Error("Field '" + field.DisplayName() + "' holds at most " +
+                        std::to_string(field.TextLength()) + " characters; the text has " +
+                        std::to_string(length));
+  }
+  return field.Convert(EncodeText(field.TextSet(), text));
 }
 
 bool QueryTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -183,12 +199,16 @@ bool QueryTableModel::setData(const QModelIndex& index, const QVariant& value, i
     return false;
   data::Field& field = *FieldOf(index.column());
   try {
-    const data::Value v = ToFieldValue(index.column(), field, value);
+    // Text the user left as it was keeps its bytes, even those that do not decode cleanly.
+    const bool unchanged = std::holds_alternative<std::string>(RawValue(index.row(), field)) &&
+                           value.typeId() == QMetaType::QString &&
+                           value.toString() == DisplayText(index.row(), index.column());
+    const data::Value v = unchanged ? data::Value{} : ToFieldValue(index.column(), field, value);
     if (index.row() != query_->RecNo()) {
       query_->MoveTo(index.row());
       if (index.row() != query_->RecNo()) return false;
     }
-    if (field.AsValue() == v) return true;
+    if (unchanged || field.AsValue() == v) return true;
     query_->Edit();
     field.SetValue(v);
     return true;

@@ -34,6 +34,8 @@ class QueryTableModel : public QAbstractTableModel, private data::DataLink {
 
   // The field a column shows, or null (no query, or no such field).
   data::Field* FieldOf(int column) const;
+  // The character set of the column's text (NONE for a column without a field).
+  const data::CharacterSet& TextSet(int column) const;
   data::Field* FindField(const QString& name) const;
   // A row's value; the current row being edited gives its edited value.
   data::Value RawValue(int row, const data::Field& field) const;
@@ -54,8 +56,10 @@ class QueryTableModel : public QAbstractTableModel, private data::DataLink {
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
-  // Puts the query's row in editing and sets the field (text encoded as Windows-1252). A value
-  // equal to the current one changes nothing. Errors go to OnError and refuse the edit.
+  // Puts the query's row in editing and sets the field (text encoded in its column's character
+  // set; text longer than the column holds, or with a character the set has no bytes for, is
+  // refused). A value equal to the current one, or the text shown left as it was, changes
+  // nothing. Errors go to OnError and refuse the edit.
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
   std::function<void(const std::exception&)> OnError;

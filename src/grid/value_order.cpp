@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "data/field.h"
-#include "grid/cp1252.h"
+#include "grid/text_codec.h"
 
 namespace mirolet::grid {
 
@@ -41,7 +41,7 @@ int CompareNumbers(const data::Value& a, const data::Value& b) {
 
 }  // namespace
 
-int CompareValues(const data::Value& a, const data::Value& b) {
+int CompareValues(const data::Value& a, const data::Value& b, const data::CharacterSet& set) {
   if (IsNumber(a) && IsNumber(b)) return CompareNumbers(a, b);
   if (a.index() != b.index()) return Sign(a.index(), b.index());  // empty is index 0: first
   if (const auto* d = std::get_if<data::Date>(&a))
@@ -50,7 +50,7 @@ int CompareValues(const data::Value& a, const data::Value& b) {
   if (const auto* s = std::get_if<std::string>(&a)) {
     const std::string& other = std::get<std::string>(b);
     if (*s == other) return 0;
-    const int order = QString::localeAwareCompare(DecodeCp1252(*s), DecodeCp1252(other));
+    const int order = QString::localeAwareCompare(DecodeText(set, *s), DecodeText(set, other));
     return order != 0 ? Sign(order, 0) : Sign(*s, other);
   }
   return 0;  // both empty

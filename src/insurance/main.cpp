@@ -17,8 +17,8 @@
 #include "common/message_boxes.h"
 #include "common/practice_name.h"
 #include "data/error.h"
-#include "grid/cp1252.h"
 #include "grid/grid_style.h"
+#include "grid/text_codec.h"
 #include "insurance/animation_thread.h"
 #include "insurance/company_accounts_window.h"
 #include "insurance/payments_summary.h"
@@ -221,8 +221,8 @@ void TfrmMain::cxGrid1DBTableView1Activate() {
   CompanyRow company;
   if (!name.IsNull()) company.name = name.AsString();
   TfrmCompanyAccounts accounts(IBDatabase1, IBTransaction1, company,
-                               grid::DecodeCp1252(company.name.value_or("")), cxGrid1->StyleSheet(),
-                               this);
+                               grid::DecodeText(name.TextSet(), company.name.value_or("")),
+                               cxGrid1->StyleSheet(), this);
   accounts.Load();
   accounts.exec();
 }

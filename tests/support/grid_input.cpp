@@ -58,16 +58,20 @@ QDateEdit* OpenDateEditor(grid::DataGrid& grid, int shownRow, const QString& col
   return OpenEditor<QDateEdit>(grid, shownRow, column);
 }
 
+void TypeKeys(QWidget* editor, const QString& text) {
+  for (const QChar c : text) {
+    QTest::sendKeyEvent(QTest::Press, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+}
+
 void TypeText(QLineEdit* editor, const QString& text) {
   editor->selectAll();
   if (text.isEmpty()) {
     QTest::keyClick(editor, Qt::Key_Delete);
     return;
   }
-  for (const QChar c : text) {
-    QTest::sendKeyEvent(QTest::Press, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    QTest::sendKeyEvent(QTest::Release, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
-  }
+  TypeKeys(editor, text);
 }
 
 bool PressNavigator(grid::DataGrid& grid, grid::NavigatorButton which) {

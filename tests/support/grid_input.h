@@ -29,6 +29,8 @@ QDateEdit* OpenDateEditor(grid::DataGrid& grid, int shownRow, const QString& col
 
 // Replaces the editor's text by typing `text` character by character, as key presses.
 void TypeText(QLineEdit* editor, const QString& text);
+// Types `text` character by character where the editor's cursor is, as key presses.
+void TypeKeys(QWidget* editor, const QString& text);
 
 // Clicks a navigator button; false (nothing clicked) when it is disabled.
 bool PressNavigator(grid::DataGrid& grid, grid::NavigatorButton which);

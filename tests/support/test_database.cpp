@@ -39,12 +39,12 @@ std::unique_ptr<data::Database> ConnectWithTestLogin(const std::string& target) 
   return db;
 }
 
-TestDatabase::TestDatabase(const std::string& prefix) {
+TestDatabase::TestDatabase(const std::string& prefix, const std::string& characterSet) {
   path_ = UniqueTestDatabasePath(prefix);
   target_ = "localhost:" + path_;
   admin_ = std::make_unique<data::Database>();
   ServerLogin login;
-  admin_->CreateDatabase(target_, login.user, login.password);
+  admin_->CreateDatabase(target_, login.user, login.password, 8192, characterSet);
 }
 
 TestDatabase::~TestDatabase() {

@@ -28,8 +28,10 @@ std::unique_ptr<data::Database> ConnectWithTestLogin(const std::string& target);
 
 class TestDatabase {
  public:
-  // Creates <dir>/<prefix>-<unique>.fdb and leaves it attached to Admin().
-  explicit TestDatabase(const std::string& prefix = "test");
+  // Creates <dir>/<prefix>-<unique>.fdb, its text columns in characterSet unless they name
+  // another, and leaves it attached to Admin().
+  explicit TestDatabase(const std::string& prefix = "test",
+                        const std::string& characterSet = "NONE");
   ~TestDatabase();
   TestDatabase(const TestDatabase&) = delete;
   TestDatabase& operator=(const TestDatabase&) = delete;

@@ -60,7 +60,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.password = value;
     else if (option == "--server")
       line.server = value;
-    else if (option == "--layout") {
+    else if (option == "--charset") {
+      if (value != "NONE" && value != "WIN1252" && value != "UTF8")
+        throw std::invalid_argument("--charset must be NONE, WIN1252 or UTF8, not \"" + value +
+                                    "\"");
+      line.characterSet = value;
+    } else if (option == "--layout") {
       const std::optional<Layout> layout = LayoutNamed(value);
       if (!layout)
         throw std::invalid_argument("--layout must be realistic or grouped, not \"" + value + "\"");

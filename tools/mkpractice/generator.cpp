@@ -59,8 +59,30 @@ std::string TimestampText(Date d, int minutes) {
          ":00";
 }
 
-std::string Fit(std::string text, std::size_t length) {
-  if (text.size() > length) text.resize(length);
+// Where a text's characters start: every byte in Windows-1252, the bytes that do not continue a
+// character in UTF-8.
+bool StartsCharacter(char byte, bool utf8) {
+  return !utf8 || (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
+// Characters, as a column's length counts them.
+std::size_t Characters(const std::string& text, bool utf8) {
+  std::size_t count = 0;
+  for (const char byte : text) count += StartsCharacter(byte, utf8) ? 1 : 0;
+  return count;
+}
+
+// The text cut to `length` characters, never inside one; a practice of either set thus holds the
+// same texts.
+std::string Fit(std::string text, std::size_t length, bool utf8) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!StartsCharacter(text[i], utf8)) continue;
+    if (characters++ == length) {
+      text.resize(i);
+      break;
+    }
+  }
   return text;
 }
 
@@ -80,10 +102,11 @@ class PracticeWriter {
  public:
   PracticeWriter(data::Database& db, const PracticeOptions& options)
       : options_(options),
-        text_(Samples()),
+        utf8_(options.characterSet == "UTF8"),
+        text_(Samples(options.characterSet)),
         random_(options.seed),
         today_(options.today ? *options.today : LocalToday()),
-        output_(db),
+        output_(db, options.characterSet),
         order_(MakeRowOrder(options.layout, output_, kFirstInvoiceNumber, options.progress)) {}
 
   PracticeCounts Run() {
@@ -191,7 +214,7 @@ class PracticeWriter {
     std::string name = bases[index % bases.size()];
     if (index >= bases.size()) {
       const std::string suffix = " " + std::to_string(index / bases.size() + 1);
-      name = Fit(name, 40 - suffix.size()) + suffix;
+      name = Fit(name, 40 - suffix.size(), utf8_) + suffix;
     }
     output_.Write(PracticeTable::Companies,
                   {Int(number), Text(name), Text(Address()), Text(random_.Pick(text_.towns)),
@@ -356,8 +379,9 @@ class PracticeWriter {
       // The odd one fills the column to its last byte.
       std::string subject =
           random_.Pick(text_.appointmentKinds) + " - " + p.first + " " + p.surname + ": ";
-      while (subject.size() < 257) subject += random_.Pick(text_.appointmentNotes) + "; ";
-      return Fit(subject, 257);
+      while (Characters(subject, utf8_) < 257)
+        subject += random_.Pick(text_.appointmentNotes) + "; ";
+      return Fit(subject, 257, utf8_);
     }
     std::string subject = random_.Pick(text_.appointmentKinds) + " - " + p.first + " " + p.surname;
     if (random_.Percent(10)) subject += " (" + random_.Pick(text_.appointmentNotes) + ")";
@@ -395,7 +419,7 @@ class PracticeWriter {
                  Text(undated   ? "Task"
                       : patient ? "Appointment"
                                 : "Meeting"),
-                 patient ? Text(Fit(contact, 60)) : Value{},
+                 patient ? Text(Fit(contact, 60, utf8_)) : Value{},
                  Int(random_.Pick(text_.colours)),
                  random_.Percent(10) ? Text(random_.Pick(text_.appointmentNotes)) : Value{},
                  Int(undated ? 1 : 0),
@@ -447,6 +471,7 @@ class PracticeWriter {
   }
 
   const PracticeOptions& options_;
+  const bool utf8_;  // the practice's text is UTF-8, not Windows-1252
   const SampleText& text_;
   Random random_;
   Date today_;

@@ -20,6 +20,8 @@ struct PracticeOptions {
   // today's local date (the server's current_date on this machine).
   std::optional<data::Date> today;
   Layout layout = Layout::Realistic;
+  // The database's default character set (NONE, WIN1252 or UTF8): the bytes its text is in.
+  std::string characterSet = "NONE";
   // Told now and then how far a long fill has got.
   std::function<void(const std::string& message)> progress;
 };
@@ -42,8 +44,8 @@ struct PracticeCounts {
 // common case the practice always holds patients without a company and with a company number
 // HEALTHCO lacks, diary entries in the past, today and the future, entries with account 0, a null
 // account or no start date, entries of an account without a PATPER row, payments that match no
-// treatment's invoice number or differ from the charge, and Windows-1252 text (é is byte 0xE9, £ is
-// 0xA3).
+// treatment's invoice number or differ from the charge, and text beyond ASCII in the practice's
+// set (in Windows-1252 é is byte 0xE9, £ is 0xA3; in UTF8 their UTF-8 bytes).
 PracticeCounts FillPractice(data::Database& db, const PracticeOptions& options);
 
 // Today's date in the local time zone.

@@ -42,7 +42,7 @@ int Run(const CommandLine& line) {
   DropExisting(line, target);
 
   mirolet::data::Database db;
-  db.CreateDatabase(target, line.user, line.password);
+  db.CreateDatabase(target, line.user, line.password, 8192, line.characterSet);
   mirolet::practice::PracticeCounts counts;
   try {
     // The server changes the setting safely only while nobody else is attached.
@@ -56,6 +56,7 @@ int Run(const CommandLine& line) {
     options.patients = line.patients;
     options.seed = line.seed;
     options.layout = line.layout;
+    options.characterSet = line.characterSet;
     // A large practice takes a minute or more: say now and then how far it has got.
     if (line.patients >= 20000)
       options.progress = [](const std::string& message) {

@@ -2,6 +2,7 @@
 // The prepared, batched inserts of the six practice tables: the columns the generator fills,
 // in the order in which it gives their values.
 
+#include <string>
 #include <vector>
 
 #include "batch_insert.h"
@@ -9,7 +10,9 @@
 namespace mirolet::practice {
 
 struct PracticeInserts {
-  PracticeInserts(data::Database& db, data::Transaction& transaction);
+  // characterSet: the practice's default set, that of its text columns.
+  PracticeInserts(data::Database& db, data::Transaction& transaction,
+                  const std::string& characterSet);
 
   std::vector<BatchInsert*> All() {
     return {&companies, &patients, &treatments, &payments, &invoices, &diary};

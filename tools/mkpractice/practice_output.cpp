@@ -26,9 +26,10 @@ int InvoiceNumberColumn(PracticeTable table) {
   }
 }
 
-PracticeOutput::PracticeOutput(data::Database& db) : transaction_(db, {}, false) {
+PracticeOutput::PracticeOutput(data::Database& db, const std::string& characterSet)
+    : transaction_(db, {}, false) {
   transaction_.StartTransaction();
-  inserts_ = std::make_unique<PracticeInserts>(db, transaction_);
+  inserts_ = std::make_unique<PracticeInserts>(db, transaction_, characterSet);
 }
 
 PracticeOutput::~PracticeOutput() = default;

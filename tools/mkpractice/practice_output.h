@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/transaction.h"
@@ -21,7 +22,8 @@ int InvoiceNumberColumn(PracticeTable table);
 
 class PracticeOutput {
  public:
-  explicit PracticeOutput(data::Database& db);
+  // characterSet: the practice's default set, that of its text columns.
+  PracticeOutput(data::Database& db, const std::string& characterSet);
   ~PracticeOutput();
   PracticeOutput(const PracticeOutput&) = delete;
   PracticeOutput& operator=(const PracticeOutput&) = delete;

@@ -1,6 +1,6 @@
 #pragma once
-// The words a generated practice is made of, as Windows-1252 bytes (names with accents,
-// pound signs), so that the programs meet the text a real practice stores.
+// The words a generated practice is made of, in the bytes of the practice's character set
+// (names with accents, pound signs), so that the programs meet the text a real practice stores.
 
 #include <string>
 #include <vector>
@@ -24,6 +24,7 @@ struct SampleText {
   std::vector<int> colours;
 };
 
-const SampleText& Samples();
+// characterSet: UTF8 gives UTF-8 bytes; NONE and WIN1252 the practice product's Windows-1252.
+const SampleText& Samples(const std::string& characterSet = "NONE");
 
 }  // namespace mirolet::practice

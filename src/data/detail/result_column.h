@@ -21,6 +21,13 @@ FieldType ResultType(const XSQLVAR& var);
 // definition cannot take the column: another type, or for BCD another number of decimals.
 void CheckResultColumn(const FieldDef& def, const XSQLVAR& var, const std::string& prefix);
 
+// The character set of a text column. Throws Error, prefixed, naming the field and the set when
+// these tools cannot read that set: its text is refused rather than guessed at.
+const CharacterSet& TextSetOf(const XSQLVAR& var, const FieldDef& def, const std::string& prefix);
+
+// The characters a text column of that set holds (its length is in bytes).
+int TextLength(const XSQLVAR& var, const CharacterSet& set);
+
 // The column's current value converted to the field's type. Throws Error naming the field for a
 // value that type cannot hold. Reads no more of the buffer than the column's length.
 Value ReadResultValue(const XSQLVAR& var, const FieldDef& def, const std::string& prefix);

@@ -45,15 +45,17 @@ TEST(Connection, EventsRunInOrderAroundAttachAndDetach) {
   EXPECT_FALSE(transaction.InTransaction());
 }
 
-TEST(Connection, ParameterBlockCarriesOnlyUserAndPassword) {
+TEST(Connection, ParameterBlockCarriesTheUtf8FlagUserAndPassword) {
+  // Version 1, then the UTF-8 file name flag (item 77, no value), then the login's items.
+  const std::string head("\x01\x4d\x00", 3);
   Database db;
   db.SetParam("user_name", "DEMO");
   db.SetParam("lc_ctype", "WIN1252");  // not an item we send
   db.SetParam("password", "");
   const std::string dpb = db.BuildParameterBlock();
-  EXPECT_EQ(dpb, std::string("\x01\x1c\x04") + "DEMO");
+  EXPECT_EQ(dpb, head + "\x1c\x04" + "DEMO");
   db.SetParam("password", "pw");
-  EXPECT_EQ(db.BuildParameterBlock(), std::string("\x01\x1c\x04") + "DEMO" + "\x1d\x02" + "pw");
+  EXPECT_EQ(db.BuildParameterBlock(), head + "\x1c\x04" + "DEMO" + "\x1d\x02" + "pw");
 }
 
 TEST(Connection, RefusedLoginsAndMissingNamesGiveTheirTexts) {

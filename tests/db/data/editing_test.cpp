@@ -34,16 +34,22 @@ struct Recorder : DataLink {
   void StateChanged() override { events.push_back("state"); }
 };
 
-// The RowNotFound an action raises, or none (any other error fails the test).
-std::optional<RowNotFound> RowNotFoundOf(const std::function<void()>& action) {
+// The error of kind E (RowNotFound, RowNotUnique) an action raises, or none (any other error
+// fails the test).
+template <class E>
+std::optional<E> ErrorOfKind(const std::function<void()>& action) {
   try {
     action();
-  } catch (const RowNotFound& e) {
+  } catch (const E& e) {
     return e;
   } catch (const std::exception& e) {
     ADD_FAILURE() << "another error: " << e.what();
   }
   return std::nullopt;
+}
+
+std::optional<RowNotFound> RowNotFoundOf(const std::function<void()>& action) {
+  return ErrorOfKind<RowNotFound>(action);
 }
 
 class Editing : public ::testing::Test {
@@ -329,4 +335,59 @@ TEST_F(Editing, StatementsStayPreparedAcrossCommitsUntilUnprepared) {
   EXPECT_TRUE(prepared("select").empty());
   EXPECT_EQ(SubjectInDatabase(1), "first");
   EXPECT_EQ(SubjectInDatabase(2), "second");
+}
+
+TEST_F(Editing, WritingARowWhoseKeyAnotherRowSharesChangesNothing) {
+  // A practice's own table without a primary key, where two appointments of different patients
+  // carry the same ACTIVITYID.
+  practice_->Execute(
+      "create table NOKEY (ACCOUNT integer, ACTIVITYID integer not null, ENDTIME varchar(16), "
+      "STARTDATE date, STARTTIME varchar(16), SUBJECT varchar(257))");
+  practice_->Execute("insert into NOKEY values (1001, 5, '10:30', '2026-12-01', '10:00', 'Mine')");
+  practice_->Execute(
+      "insert into NOKEY values (1005, 5, '11:30', '2026-12-02', '11:00', 'Theirs')");
+  query_->Close();
+  query_->SetSQL(
+      "select ACCOUNT, ACTIVITYID, ENDTIME, STARTDATE, STARTTIME, SUBJECT from NOKEY where "
+      "account = :acc");
+  update_.ModifySQL =
+      "update NOKEY\nset\n  ENDTIME = :ENDTIME,\n  STARTDATE = :STARTDATE,\n"
+      "  STARTTIME = :STARTTIME,\n  SUBJECT = :SUBJECT\nwhere\n  ACTIVITYID = :OLD_ACTIVITYID";
+  update_.DeleteSQL = "delete from NOKEY\nwhere\n  ACTIVITYID = :OLD_ACTIVITYID";
+  query_->ParamByName("acc").SetInteger(1001);
+  query_->Open();
+  int posts = 0;
+  int deletes = 0;
+  query_->AfterPost = [&](Query&) { ++posts; };
+  query_->AfterDelete = [&](Query&) { ++deletes; };
+  auto sharedKeyOf = [](const std::function<void()>& action) {
+    return ErrorOfKind<RowNotUnique>(action);
+  };
+
+  query_->Edit();
+  query_->FieldByName("SUBJECT").SetValue(std::string("typed"));
+  const std::optional<RowNotUnique> modify = sharedKeyOf([&] { query_->Post(); });
+  ASSERT_TRUE(modify.has_value()) << "a post that changed two rows must fail";
+  EXPECT_EQ(modify->Attempted(), RowNotUnique::Action::Modify);
+  EXPECT_STREQ(modify->what(),
+               "PatAppts: The row to modify shares its key with 1 other row(s); nothing was "
+               "changed");
+  EXPECT_EQ(posts, 0);
+  EXPECT_EQ(query_->State(), DataSetState::Edit) << "the row stays in editing";
+  query_->Cancel();
+
+  const std::optional<RowNotUnique> remove = sharedKeyOf([&] { query_->Delete(); });
+  ASSERT_TRUE(remove.has_value()) << "a delete that removed two rows must fail";
+  EXPECT_EQ(remove->Attempted(), RowNotUnique::Action::Delete);
+  EXPECT_EQ(deletes, 0);
+  EXPECT_EQ(query_->RecordCount(), 1u) << "the row stays in the list";
+
+  // The transaction goes on to its commit, as a window's does: neither statement is in it.
+  transaction_->Commit();
+  auto stored = [&](int account) {
+    return StoredText(*practice_,
+                      "select SUBJECT from NOKEY where ACCOUNT = " + std::to_string(account));
+  };
+  EXPECT_EQ(stored(1001), "Mine");
+  EXPECT_EQ(stored(1005), "Theirs");
 }

@@ -137,7 +137,8 @@ TEST_F(PracticeSchema, ColumnsHaveTheTypesTheProgramsExpect) {
   }
 }
 
-// The connection sends no character set: every text column must keep its bytes as they are.
+// A practice made with the default set (NONE): every text column keeps the practice product's
+// bytes as they are.
 TEST_F(PracticeSchema, TextColumnsHaveNoCharacterSet) {
   const std::string textColumns =
       "from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "

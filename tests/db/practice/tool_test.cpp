@@ -11,6 +11,8 @@
 
 #include "data/database.h"
 #include "data/error.h"
+#include "data/query.h"
+#include "data/transaction.h"
 #include "support/test_database.h"
 
 namespace mirolet::practice {
@@ -97,6 +99,34 @@ TEST_F(PracticeTool, CreatesRefusesToOverwriteAndReplacesWithForce) {
   EXPECT_TRUE(std::regex_search(isql.output, std::regex("HOUSE\\s+=+\\s+[1-9]"))) << isql.output;
 }
 
+TEST_F(PracticeTool, MakesThePracticeInTheCharacterSetAskedFor) {
+  // The database's set, and the bytes of an em dash in its appointments' subjects.
+  const struct {
+    const char* set;
+    const char* dash;
+  } cases[] = {{"UTF8", "\xE2\x80\x94"}, {"WIN1252", "\x97"}, {"NONE", "\x97"}};
+  std::string firstCounts;  // the same practice whatever its set: "9 HEALTHCO, ... rows"
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.set);
+    const Outcome made =
+        Mkpractice({"--path", path_, "--patients", "60", "--charset", c.set, "--force"});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const std::string counts = made.output.substr(
+        made.output.find("): "), made.output.find(" rows") - made.output.find("): "));
+    if (firstCounts.empty()) firstCounts = counts;
+    EXPECT_EQ(counts, firstCounts);
+    auto db = testing::ConnectWithTestLogin(target_);
+    data::Transaction transaction(*db);
+    data::Query query(*db, transaction, "Check");
+    query.SetSQL(std::string("select (select trim(rdb$character_set_name) from rdb$database), ") +
+                 "(select count(*) from DIARYTWO where SUBJECT containing '" + c.dash +
+                 "') from rdb$database");
+    query.Open();
+    EXPECT_EQ(query.Fields(0).AsString(), c.set);
+    EXPECT_GT(query.Fields(1).AsInteger(), 0) << "subjects hold the set's own bytes";
+  }
+}
+
 TEST_F(PracticeTool, ServerRefusalIsReportedAndLeavesNothing) {
   const Outcome outcome =
       Mkpractice({"--path", path_, "--patients", "5", "--password", "not-the-password"});
@@ -120,6 +150,8 @@ TEST_F(PracticeTool, BadArgumentsAreRefusedWithUsage) {
       {{"--path", "/x.fdb", "--patients", "5", "--colour", "red"}, "unknown argument"},
       {{"--path", "/x.fdb", "--patients", "5", "--layout", "sorted"},
        "--layout must be realistic or grouped"},
+      {{"--path", "/x.fdb", "--patients", "5", "--charset", "OCTETS"},
+       "--charset must be NONE, WIN1252 or UTF8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

@@ -74,7 +74,9 @@ TEST(EditingGrid, LeavingAnEditedRowPostsItThroughTheModifyStatement) {
   Show(d.grid);
   QLineEdit* editor = OpenEditor<QLineEdit>(d, 1, kSubject);
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(editor->maxLength(), 20);  // the field's size
+  // Qt's own limit: the editor cuts no stored value; the column's length is checked when the
+  // edit is taken.
+  EXPECT_EQ(editor->maxLength(), 32767);
   Retype(editor, "Crown fitting");
   QTest::keyClick(editor, Qt::Key_Down);
   grid_test::Settle();
@@ -91,7 +93,7 @@ TEST(EditingGrid, LeavingAnEditedRowPostsItThroughTheModifyStatement) {
   // A click on another row posts as well.
   editor = OpenEditor<QLineEdit>(d, 0, kStart);
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(editor->maxLength(), 16);
+  EXPECT_EQ(editor->maxLength(), 32767);
   Retype(editor, "08:15");
   QTableView* view = d.grid.View();
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {},

@@ -285,12 +285,14 @@ class LoginBrowseTest : public LoginDialogTest {
   }
 };
 
-TEST_F(LoginBrowseTest, FileDialogStartsInDataBesideTheProgramWithOneFilter) {
+TEST_F(LoginBrowseTest, FileDialogStartsInDataBesideTheProgramWithItsFilters) {
   auto dialog = MakeDialog();
   Run(*dialog, [](TLog_In* shown) {
     Browse(shown, [](QFileDialog* files) {
       EXPECT_EQ(QDir(files->directory()).canonicalPath(), QDir(DataFolder()).canonicalPath());
-      EXPECT_EQ(files->nameFilters(), QStringList{"Mirolet files (*.GDB)"});
+      EXPECT_EQ(files->nameFilters(), QStringList({"Mirolet files (*.GDB)",
+                                                   "Firebird databases (*.fdb)", "All files (*)"}));
+      EXPECT_EQ(files->selectedNameFilter(), "Mirolet files (*.GDB)");
       EXPECT_EQ(files->defaultSuffix(), "GDB");
       EXPECT_EQ(files->acceptMode(), QFileDialog::AcceptOpen);
       files->reject();
