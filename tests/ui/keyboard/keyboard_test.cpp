@@ -43,6 +43,12 @@ bool HasFocusIn(const QWidget* widget) {
   return focus != nullptr && (focus == widget || widget->isAncestorOf(focus));
 }
 
+// Keys reach a window once the window manager has made it the active one.
+void AwaitActive(QWidget* window) {
+  ASSERT_TRUE(WaitUntil([window] { return window->isActiveWindow(); }))
+      << window->windowTitle().toStdString() << " never became the active window";
+}
+
 QString PlainText(const QAction* action) {
   return action->text().remove(QLatin1Char('&'));
 }
@@ -82,6 +88,7 @@ void FromContextMenu(const QString& item) {
 // the practice and the user, each box reached with Tab, then Enter for OK.
 std::shared_ptr<bool> LogInByKeys(const QString& practice) {
   return test::OnNextModal<common::TLog_In>([practice](common::TLog_In* dialog) {
+    AwaitActive(dialog);
     ASSERT_TRUE(WaitUntil([&] { return HasFocusIn(dialog->Edit2); }));
     TypeText("demo");
     PressKeys({"Tab"});
@@ -91,7 +98,10 @@ std::shared_ptr<bool> LogInByKeys(const QString& practice) {
     PressKeys({"Tab"});
     ASSERT_TRUE(WaitUntil([&] { return HasFocusIn(dialog->SpeedButton1); }))
         << "Browse is not in the tab order";
-    auto browsed = test::OnNextModal<QFileDialog>([](QFileDialog*) { PressKeys({"Escape"}); });
+    auto browsed = test::OnNextModal<QFileDialog>([](QFileDialog* files) {
+      AwaitActive(files);
+      PressKeys({"Escape"});
+    });
     PressKeys({"space"});
     ASSERT_TRUE(WaitUntil([&] { return *browsed && test::ActiveModal() == dialog; }));
     PressKeys({"Tab"});
@@ -110,6 +120,7 @@ std::shared_ptr<bool> LogInByKeys(const QString& practice) {
 template <class Window>
 std::shared_ptr<bool> LeaveWithEscape(std::function<void(Window*)> look = nullptr) {
   return test::OnNextModal<Window>([look](Window* window) {
+    AwaitActive(window);
     if (look) look(window);
     PressKeys({"Escape"});
   });
@@ -207,6 +218,7 @@ TEST_F(KeyboardOnly, DiaryStatisticsFromLoginToExit) {
   ASSERT_EQ(window->IBQuery1.FieldByName("ACCOUNT").AsInteger(), 302);
   auto edited =
       test::OnNextModal<diarystats::TfrmDiaryDetails>([&](diarystats::TfrmDiaryDetails* details) {
+        AwaitActive(details);
         data::Query& appts = details->PatAppts;
         ASSERT_TRUE(WaitUntil([&] { return appts.Active() && appts.RecordCount() == 1; }));
         QTableView* view = details->cxGrid1->View();
@@ -273,6 +285,7 @@ TEST_F(KeyboardOnly, DiaryStatisticsFromLoginToExit) {
 
   // File, Exit, and Enter for "Yes" to "Close this program?".
   auto confirmed = test::OnNextModal<QMessageBox>([](QMessageBox* box) {
+    AwaitActive(box);
     EXPECT_EQ(box->text(), "Close this program?");
     PressKeys({"Return"});
   });
@@ -300,6 +313,7 @@ TEST_F(KeyboardOnly, PaymentsCheckerFromLoginToExit) {
   // A lone Alt, then Enter opens File and Enter chooses "Log In..."; Enter answers "Yes".
   auto loggedIn = LogInByKeys(QString::fromStdString(practice.Path()));
   auto retrieve = test::OnNextModal<QMessageBox>([](QMessageBox* box) {
+    AwaitActive(box);
     EXPECT_EQ(box->text(), "Retrieve data?");
     PressKeys({"Return"});
   });
