@@ -47,6 +47,11 @@ DrilldownWindow::DrilldownWindow(const grid::GridStyleSheet& styleSheet, QWidget
   layout->addWidget(cxGrid1, 1);
 }
 
+void DrilldownWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowTitleChange) cxGrid1->View()->setAccessibleName(windowTitle());
+  QDialog::changeEvent(event);
+}
+
 void DrilldownWindow::FitToRows() {
   QTableView* view = cxGrid1->View();
   cxGrid1->FitColumnsToContents();

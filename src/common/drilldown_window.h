@@ -28,6 +28,8 @@ class DrilldownWindow : public QDialog {
   // Widens every column to its caption, its cells and its footer, and sizes the window to the
   // columns (within the screen). Call once the rows are read, before the window is shown.
   void FitToRows();
+  // The rows are named after the window's caption, for a screen reader.
+  void changeEvent(QEvent* event) override;
 
  private:
   QHBoxLayout* band_;

@@ -1,6 +1,7 @@
 #include "common/frame_fit.h"
 
 #include <QEvent>
+#include <QMarginsF>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
@@ -8,16 +9,28 @@
 
 #include "common/frame_extents.h"
 
+#include <cmath>
+
 namespace mirolet::common {
 namespace {
 
 // The decorations as they are on screen: Qt knows them once the window manager has framed
-// the window.
-QMargins ShownDecorations(const QWidget& window) {
+// the window, rounded to whole device-independent pixels.
+QMarginsF ShownDecorations(const QWidget& window) {
   const QRect frame = window.frameGeometry();
   const QRect client = window.geometry();
-  return QMargins(client.left() - frame.left(), client.top() - frame.top(),
-                  frame.right() - client.right(), frame.bottom() - client.bottom());
+  return QMarginsF(client.left() - frame.left(), client.top() - frame.top(),
+                   frame.right() - client.right(), frame.bottom() - client.bottom());
+}
+
+// Whether decorations on screen differ from those fitted by more than Qt's rounding of them
+// (none at a scale of 1, under one pixel above it).
+bool Differ(const QMarginsF& shown, const QMarginsF& fitted, qreal ratio) {
+  const qreal slack = ratio > 1 ? 1 : 0;
+  return std::abs(shown.left() - fitted.left()) > slack ||
+         std::abs(shown.top() - fitted.top()) > slack ||
+         std::abs(shown.right() - fitted.right()) > slack ||
+         std::abs(shown.bottom() - fitted.bottom()) > slack;
 }
 
 }  // namespace
@@ -25,7 +38,7 @@ QMargins ShownDecorations(const QWidget& window) {
 FrameFit::FrameFit(QWidget& window, FramePlacement placement)
     : QObject(&window), window_(window), placement_(placement) {
   window.installEventFilter(this);
-  Fit(QMargins());  // as it stands without a window manager, until it is shown
+  Fit(QMarginsF());  // as it stands without a window manager, until it is shown
 }
 
 bool FrameFit::eventFilter(QObject* watched, QEvent* event) {
@@ -34,7 +47,9 @@ bool FrameFit::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Show:
       // Before the window is mapped; a window coming back from an icon keeps its place.
       if (!event->spontaneous()) {
-        Fit(AskFrameExtents(window_).value_or(QMargins()));
+        // The window manager counts device pixels.
+        const QMargins device = AskFrameExtents(window_).value_or(QMargins());
+        Fit(QMarginsF(device) / window_.devicePixelRatioF());
       }
       break;
     case QEvent::Move:
@@ -42,8 +57,9 @@ bool FrameFit::eventFilter(QObject* watched, QEvent* event) {
       if (window_.isVisible() &&
           !(window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         // None shown: Qt does not know the frame yet, or there is none to fit.
-        const QMargins shown = ShownDecorations(window_);
-        if (!shown.isNull() && shown != fitted_) Fit(shown);
+        const QMarginsF shown = ShownDecorations(window_);
+        if (!shown.isNull() && (!fitted_ || Differ(shown, *fitted_, window_.devicePixelRatioF())))
+          Fit(shown);
       }
       break;
     default:
@@ -52,11 +68,13 @@ bool FrameFit::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-void FrameFit::Fit(QMargins decorations) {
+void FrameFit::Fit(QMarginsF decorations) {
   const Qt::WindowStates state = window_.windowState();
   fitted_ = decorations;
-  const QSize client = placement_.size - QSize(decorations.left() + decorations.right(),
-                                               decorations.top() + decorations.bottom());
+  // Whole pixels for Qt: at 2x a decoration of an odd number of device pixels leaves the
+  // frame within one device pixel of its size.
+  const QSize client(qRound(placement_.size.width() - decorations.left() - decorations.right()),
+                     qRound(placement_.size.height() - decorations.top() - decorations.bottom()));
   if (placement_.fixedSize)
     window_.setFixedSize(client);
   else
@@ -72,7 +90,7 @@ void FrameFit::Fit(QMargins decorations) {
   // move() places the client area that far from the frame as Qt knows it (not at all before
   // the window manager has framed the window): the client goes inside the decorations.
   const QPoint known = window_.geometry().topLeft() - window_.pos();
-  window_.move(topLeft + QPoint(decorations.left(), decorations.top()) - known);
+  window_.move(topLeft + QPoint(qRound(decorations.left()), qRound(decorations.top())) - known);
   // Sizing and placing a window drops its maximised state: it opens in the state it was given,
   // and comes back to these bounds when restored.
   if (window_.windowState() != state) window_.setWindowState(state);

@@ -2,6 +2,8 @@
 // The windows' outer sizes and places are given for the frame, the window manager's
 // decorations included, while Qt sizes and places the client area. A FrameFit keeps a
 // top-level window's frame at its given size, and at its given place or centred on the screen.
+// Sizes and places are Qt's device-independent pixels at any scale; the window manager's
+// decorations, counted in device pixels, are converted before they meet them.
 
 #include <QMargins>
 #include <QObject>
@@ -33,11 +35,12 @@ class FrameFit : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void Fit(QMargins decorations);
+  // Decorations in device-independent pixels, fractional at a scale above 1.
+  void Fit(QMarginsF decorations);
 
   QWidget& window_;
   FramePlacement placement_;
-  std::optional<QMargins> fitted_;
+  std::optional<QMarginsF> fitted_;
 };
 
 }  // namespace mirolet::common

@@ -15,6 +15,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <utility>
+
 namespace mirolet::common {
 namespace {
 
@@ -89,7 +91,8 @@ void TLog_In::CreateControls() {
   SpeedButton1->setText(QStringLiteral("..."));
   SpeedButton1->setFont(ClassicFont(true));
   SpeedButton1->setToolTip(QStringLiteral("Browse for practice"));
-  SpeedButton1->setFocusPolicy(Qt::NoFocus);
+  SpeedButton1->setAccessibleName(SpeedButton1->toolTip());  // not "..."
+  SpeedButton1->setFocusPolicy(Qt::TabFocus);  // reached with Tab; a click keeps the focus
   SpeedButton1->setGeometry(88, 58, 25, 21);
   connect(SpeedButton1, &QToolButton::clicked, this,
           [this] { Guarded([this] { SpeedButton1Click(); }); });
@@ -115,11 +118,21 @@ void TLog_In::CreateControls() {
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 
   setTabOrder(Edit2, ComboBox1);
-  setTabOrder(ComboBox1, ComboBox2);
+  setTabOrder(ComboBox1, SpeedButton1);
+  setTabOrder(SpeedButton1, ComboBox2);
   setTabOrder(ComboBox2, Edit1);
   setTabOrder(Edit1, BitBtn2);
   setTabOrder(BitBtn2, BitBtn1);
   setTabOrder(BitBtn1, ComboBox3);
+  // Each box is named by its label, as a screen reader says it.
+  for (const auto& [label, box] : {std::pair<QLabel*, QWidget*>{Label1, ComboBox1},
+                                   {Label2, ComboBox2},
+                                   {Label5, ComboBox3},
+                                   {Label3, Edit1},
+                                   {Label4, Edit2}}) {
+    label->setBuddy(box);
+    box->setAccessibleName(label->text().remove(QLatin1Char(':')));
+  }
   Edit2->setFocus();
 }
 

@@ -6,17 +6,20 @@
 #include <QMenuBar>
 
 #include "common/fonts.h"
+#include "common/menu_keys.h"
 
 namespace mirolet::common {
 
 FileMenu AddFileMenu(QMainWindow& window, const QString& loginCaption) {
   FileMenu menu{};
-  menu.File1 = window.menuBar()->addMenu("File");
+  // "&File": Alt+F opens it; the caption still reads "File".
+  menu.File1 = window.menuBar()->addMenu("&File");
   menu.File1->setObjectName("File1");
   menu.LogIn1 = menu.File1->addAction(loginCaption);
   menu.LogIn1->setObjectName("LogIn1");
   menu.Exit1 = menu.File1->addAction("Exit");
   menu.Exit1->setObjectName("Exit1");
+  EnableMenuKeys(*window.menuBar());
   return menu;
 }
 

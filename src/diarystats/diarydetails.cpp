@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QScopedValueRollback>
 #include <QShowEvent>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "common/error_display.h"
@@ -130,6 +131,7 @@ TfrmDiaryDetails::TfrmDiaryDetails(data::Database& database, const grid::GridSty
 
   cxGrid1 = new grid::DataGrid(this);
   cxGrid1->setObjectName("cxGrid1");
+  cxGrid1->View()->setAccessibleName("Diary appointments");
   cxGrid1->SetStyleSheet(styleSheet);
   cxGrid1->SetColumns({
       {"cxGrid1DBTableView1STARTDATE", "STARTDATE", "Date", -1, grid::ColumnKind::Date},

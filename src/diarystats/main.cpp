@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "common/account_ledger_window.h"
@@ -68,6 +69,7 @@ void TfrmMain::CreateComponents() {
 
   cxGrid1 = new grid::DataGrid(central);
   cxGrid1->setObjectName("cxGrid1");
+  cxGrid1->View()->setAccessibleName("Patient activity");
   cxGrid1->SetEditable(false);
   cxGrid1->SetStyleSheet(GridTableViewStyleSheetDevExpress);
   using grid::ColumnKind;
@@ -108,6 +110,8 @@ void TfrmMain::BindEvents() {
   IBQuery1.AfterClose = [this](data::Query&) { IBQuery1AfterClose(); };
   IBQuery1.OnCalcFields = [this](data::Query&) { IBQuery1CalcFields(); };
   cxGrid1->OnDoubleClick = [this] { common::Guarded([this] { cxGrid1DBTableView1DblClick(); }); };
+  // Enter on a row opens the details as the double click does, for the keyboard.
+  cxGrid1->OnActivate = cxGrid1->OnDoubleClick;
   connect(AccountLedger1, &QAction::triggered, this,
           [this] { common::Guarded([this] { AccountLedger1Click(); }); });
   cxGrid1->OnError = [](const std::exception& e) {

@@ -60,7 +60,8 @@ DataGrid::DataGrid(QWidget* parent)
       filterBar_(new FilterBar(frame_)),
       navigator_(new NavigatorBar(frame_)),
       scroll_(new QScrollBar(Qt::Horizontal, frame_)),
-      menu_(new GridMenu(view_)) {
+      menu_(new GridMenu(view_)),
+      postKeys_(new QAction(this)) {
   view_->setHorizontalHeader(header_);
   view_->setModel(proxy_);
   QItemSelectionModel* standard = view_->selectionModel();
@@ -194,6 +195,26 @@ DataGrid::DataGrid(QWidget* parent)
   connect(menu_->PrintPreview(), &QAction::triggered, this, &DataGrid::PrintPreview);
   connect(menu_->Print(), &QAction::triggered, this, &DataGrid::Print);
   connect(menu_->SaveAsPdf(), &QAction::triggered, this, &DataGrid::SaveAsPdf);
+  // The column items work on the focused column, as a click on its header would.
+  connect(menu_->SortAscending(), &QAction::triggered, this,
+          [this] { SortByColumn(CurrentColumn(), Qt::AscendingOrder); });
+  connect(menu_->SortDescending(), &QAction::triggered, this,
+          [this] { SortByColumn(CurrentColumn(), Qt::DescendingOrder); });
+  connect(menu_->NoSorting(), &QAction::triggered, this,
+          [this] { SortByColumn(-1, Qt::AscendingOrder); });
+  connect(menu_->FilterList(), &QAction::triggered, this,
+          [this] { ShowFilterPopup(CurrentColumn()); });
+  // An editor's own keys come after shortcuts: Ctrl+Enter posts also from an open editor.
+  postKeys_->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+  postKeys_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  postKeys_->setEnabled(false);
+  view_->addAction(postKeys_);
+  connect(postKeys_, &QAction::triggered, this, [this] {
+    data::Query* query = model_->Query();
+    if (query != nullptr && query->State() == data::DataSetState::Edit)
+      NavigatorClicked(NavigatorButton::Post);
+  });
   // A column the user resizes keeps its new width through later zooms.
   connect(header_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
     if (!zooming_ && logical >= 0 && static_cast<std::size_t>(logical) < baseWidths_.size())
@@ -278,6 +299,7 @@ void DataGrid::SetFooter(std::vector<FooterSummary> summaries) {
 void DataGrid::SetEditable(bool editable) {
   if (!editable) view_->CloseOpenEditor(false);
   editable_ = editable;
+  postKeys_->setEnabled(editable);
   model_->SetEditable(editable);
   view_->setEditTriggers(editable ? QAbstractItemView::DoubleClicked |
                                         QAbstractItemView::EditKeyPressed |
@@ -802,6 +824,10 @@ void DataGrid::OpenContextMenu(const QPoint& globalPos) {
   const bool rows = proxy_->rowCount() > 0;
   menu_->Copy()->setEnabled(rows && selection_->hasSelection());
   menu_->SelectAll()->setEnabled(rows);
+  const bool columns = !model_->Columns().empty();
+  for (QAction* item :
+       {menu_->SortAscending(), menu_->SortDescending(), menu_->NoSorting(), menu_->FilterList()})
+    item->setEnabled(columns);
   menu_->Open(globalPos);
 }
 

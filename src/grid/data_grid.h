@@ -190,6 +190,7 @@ class DataGrid : public QWidget {
   NavigatorBar* navigator_;
   QScrollBar* scroll_;
   GridMenu* menu_;
+  QAction* postKeys_;  // Ctrl+Enter: the navigator's post, from the keyboard
 
   GridStyleSheet sheet_;
   std::vector<FooterSummary> summaries_;

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace mirolet::grid {
@@ -40,6 +41,10 @@ FilterPopup::FilterPopup(const QStringList& values, const std::optional<QString>
 
   connect(list_, &QListWidget::itemClicked, this, &FilterPopup::Chosen);
   connect(list_, &QListWidget::itemActivated, this, &FilterPopup::Chosen);
+  // From the keyboard: arrows move, Enter or Space chooses, Esc closes the list unchanged.
+  auto* space =
+      new QShortcut(QKeySequence(Qt::Key_Space), list_, nullptr, nullptr, Qt::WidgetShortcut);
+  connect(space, &QShortcut::activated, this, [this] { Chosen(list_->currentItem()); });
 }
 
 void FilterPopup::Chosen(QListWidgetItem* item) {

@@ -1,6 +1,7 @@
 #pragma once
 // The drop-down list of a column's filter: "(All)", then the column's distinct values as
-// shown ("(Blanks)" for empty cells). Choosing an entry reports it and closes the list.
+// shown ("(Blanks)" for empty cells). Choosing an entry (a click, Enter or Space) reports it
+// and closes the list; Esc closes it unchanged.
 
 #include <QFrame>
 #include <QStringList>

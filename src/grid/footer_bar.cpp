@@ -2,17 +2,35 @@
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolTip>
 
 namespace mirolet::grid {
+namespace {
+
+// A summary's text where a screen reader looks for it; the bar paints the cell itself.
+class CellName : public QLabel {
+ public:
+  explicit CellName(QWidget* parent) : QLabel(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);  // tooltips stay the bar's
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {}
+};
+
+}  // namespace
 
 FooterBar::FooterBar(QTableView* view, QWidget* parent) : QWidget(parent), view_(view) {
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   QHeaderView* header = view_->horizontalHeader();
-  auto repaint = [this] { update(); };
+  auto repaint = [this] {
+    PlaceNames();
+    update();
+  };
   connect(header, &QHeaderView::sectionResized, this, repaint);
   connect(header, &QHeaderView::sectionMoved, this, repaint);
   connect(header, &QHeaderView::geometriesChanged, this, repaint);
@@ -29,7 +47,34 @@ void FooterBar::SetStyle(const GridStyle& style) {
 void FooterBar::SetCells(std::map<int, QString> texts, std::map<int, Qt::Alignment> alignment) {
   texts_ = std::move(texts);
   alignment_ = std::move(alignment);
+  for (auto it = names_.begin(); it != names_.end();) {
+    if (texts_.count(it->first) == 0) {
+      delete it->second;
+      it = names_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const auto& [column, text] : texts_) {
+    QLabel*& name = names_[column];
+    if (name == nullptr) name = new CellName(this);
+    name->setText(text);
+  }
+  PlaceNames();
   update();
+}
+
+void FooterBar::PlaceNames() {
+  for (const auto& [column, name] : names_) {
+    const QRect cell = CellRect(column);
+    name->setGeometry(cell);
+    name->setVisible(cell.isValid() && !name->text().isEmpty());
+  }
+}
+
+void FooterBar::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceNames();
 }
 
 QString FooterBar::CellText(int logicalColumn) const {

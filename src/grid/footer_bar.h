@@ -1,6 +1,7 @@
 #pragma once
 // The footer under a table view: each summary text drawn in an inset cell under its column,
-// following the columns as they are resized, moved or scrolled sideways.
+// following the columns as they are resized, moved or scrolled sideways. Each text is also
+// a label over its cell that paints nothing, so that a screen reader finds it.
 
 #include <QWidget>
 
@@ -9,6 +10,7 @@
 
 #include "grid/grid_style.h"
 
+class QLabel;
 class QTableView;
 
 namespace mirolet::grid {
@@ -34,12 +36,16 @@ class FooterBar : public QWidget {
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QTableView* view_;
   GridStyle style_;
   std::map<int, QString> texts_;
   std::map<int, Qt::Alignment> alignment_;
+  std::map<int, QLabel*> names_;  // the accessible label over each cell
+
+  void PlaceNames();
 };
 
 }  // namespace mirolet::grid

@@ -13,7 +13,11 @@ GridMenu::GridMenu(QWidget* view)
       selectAll_(new QAction(QStringLiteral("Select &all"), this)),
       preview_(new QAction(QStringLiteral("Print pre&view..."), this)),
       print_(new QAction(QStringLiteral("&Print..."), this)),
-      pdf_(new QAction(QStringLiteral("Save as P&DF..."), this)) {
+      pdf_(new QAction(QStringLiteral("Save as P&DF..."), this)),
+      sortUp_(new QAction(QStringLiteral("&Sort ascending"), this)),
+      sortDown_(new QAction(QStringLiteral("Sort desce&nding"), this)),
+      sortNone_(new QAction(QStringLiteral("No sor&ting"), this)),
+      filterList_(new QAction(QStringLiteral("&Filter list..."), this)) {
   // The view handles Ctrl+C and Ctrl+A itself (an open editor keeps them for its text): the
   // menu only shows them.
   copy_->setShortcut(QKeySequence::Copy);
@@ -40,6 +44,11 @@ QMenu* GridMenu::Open(const QPoint& globalPos) {
   }
   menu->addAction(copy_);
   menu->addAction(selectAll_);
+  menu->addSeparator();
+  menu->addAction(sortUp_);
+  menu->addAction(sortDown_);
+  menu->addAction(sortNone_);
+  menu->addAction(filterList_);
   menu->addSeparator();
   menu->addAction(preview_);
   menu->addAction(print_);

@@ -1,6 +1,7 @@
 #pragma once
-// A grid's context menu, opened by a right click or the keyboard's menu key: the window's own
-// items first (above a separator), then Copy, Select all, Print preview, Print and Save as
+// A grid's context menu, opened by a right click, the keyboard's menu key or Shift+F10: the
+// window's own items first (above a separator), then Copy, Select all, the focused column's
+// sorting (ascending, descending, none) and filter list, Print preview, Print and Save as
 // PDF, with their shortcuts shown. Print (Ctrl+P) and the window's items also work from the
 // keyboard while the view has the focus; Copy and Select all are the view's own keys.
 
@@ -29,6 +30,10 @@ class GridMenu : public QObject {
   QAction* PrintPreview() const { return preview_; }
   QAction* Print() const { return print_; }
   QAction* SaveAsPdf() const { return pdf_; }
+  QAction* SortAscending() const { return sortUp_; }
+  QAction* SortDescending() const { return sortDown_; }
+  QAction* NoSorting() const { return sortNone_; }
+  QAction* FilterList() const { return filterList_; }
 
  private:
   QWidget* view_;
@@ -38,6 +43,10 @@ class GridMenu : public QObject {
   QAction* preview_;
   QAction* print_;
   QAction* pdf_;
+  QAction* sortUp_;
+  QAction* sortDown_;
+  QAction* sortNone_;
+  QAction* filterList_;
 };
 
 }  // namespace mirolet::grid

@@ -85,6 +85,18 @@ void GridTableView::keyPressEvent(QKeyEvent* event) {
       return;
     }
   }
+  if (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier) {
+    // The context menu's other key, as on the desktop these tools come from.
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QPoint(), Qt::ShiftModifier);
+    contextMenuEvent(&menu);
+    return;
+  }
+  if (AtEdge(event)) {
+    // Tab on the last cell, Shift+Tab on the first: on to the next control (a navigator's post
+    // button), not round the rows again.
+    event->ignore();
+    return;
+  }
   if (event->key() == Qt::Key_Insert) {
     // No new rows: nothing would give them their key.
     event->accept();
@@ -103,6 +115,19 @@ void GridTableView::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QTableView::keyPressEvent(event);
+}
+
+bool GridTableView::AtEdge(const QKeyEvent* event) const {
+  const bool forward = event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier;
+  const bool back = event->key() == Qt::Key_Backtab;
+  const QModelIndex current = currentIndex();
+  if (!(forward || back) || !current.isValid()) return false;
+  const QHeaderView* header = horizontalHeader();
+  int edge = forward ? header->count() - 1 : 0;
+  while (edge >= 0 && edge < header->count() && header->isSectionHidden(header->logicalIndex(edge)))
+    edge += forward ? -1 : 1;
+  const int lastRow = model()->rowCount() - 1;
+  return header->visualIndex(current.column()) == edge && current.row() == (forward ? lastRow : 0);
 }
 
 void GridTableView::mouseDoubleClickEvent(QMouseEvent* event) {

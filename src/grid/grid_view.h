@@ -2,7 +2,8 @@
 // The table view of a grid: whole rows, one current row, the grid's keys (Ctrl+C, Ctrl+A,
 // Ctrl+Del, Esc, the zoom keys Ctrl+Plus, Ctrl+Minus and Ctrl+0 with Ctrl+wheel; Insert does
 // nothing; on a read-only view Enter activates the current row and Esc is left to the
-// window), the context menu's request, no incremental search, and a selection model that lets
+// window; Tab leaves the rows after their last cell), the context menu's request (a right
+// click, the menu key, Shift+F10), no incremental search, and a selection model that lets
 // the grid refuse a move to another row (when the row being left cannot be posted).
 
 #include <QItemSelectionModel>
@@ -59,6 +60,7 @@ class GridTableView : public QTableView {
 
  private:
   QWidget* OpenEditor() const;
+  bool AtEdge(const QKeyEvent* event) const;
 };
 
 }  // namespace mirolet::grid

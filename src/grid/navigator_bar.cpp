@@ -197,7 +197,9 @@ NavigatorBar::NavigatorBar(QWidget* parent) : QWidget(parent) {
     button->setToolTip(Hint(which));
     button->setAccessibleName(Hint(which));
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Post alone is reached with Tab (Space presses it); a click takes the focus from none.
+    button->setFocusPolicy(which == NavigatorButton::Post ? Qt::TabFocus : Qt::NoFocus);
+    if (which == NavigatorButton::Post) button->setToolTip(Hint(which) + " (Ctrl+Enter)");
     button->setEnabled(false);
     connect(button, &QToolButton::clicked, this, [this, which] { emit Clicked(which); });
     layout->addWidget(button);

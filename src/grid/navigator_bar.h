@@ -1,7 +1,8 @@
 #pragma once
 // The navigator bar: first, prior, next, last, delete, edit, post, cancel and refresh. There
-// is no insert button: a new row could not be given its key. Buttons never take the focus, so
-// that an open in-place editor stays open while one is pressed.
+// is no insert button: a new row could not be given its key. A click never takes the focus,
+// so that an open in-place editor stays open while a button is pressed; the post button
+// alone is reached with Tab, for the keyboard.
 
 #include <QWidget>
 

@@ -252,8 +252,13 @@ TAnimationThread::TAnimationThread(QWidget* panel, const QRect& drawRect, const 
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
       xcb_flush(x11->connection());
   }
-  fields.drawRect = {drawRect.left(), drawRect.top(), drawRect.left() + drawRect.width(),
-                     drawRect.top() + drawRect.height()};
+  // The rectangle is in Qt's device-independent pixels, the X window in device pixels: the
+  // frame is composed and put at the panel's scale, so that it covers the whole strip.
+  const qreal ratio = panel->devicePixelRatioF();
+  const auto device = [ratio](int v) { return static_cast<int>(qRound(v * ratio)); };
+  fields.drawRect = {device(drawRect.left()), device(drawRect.top()),
+                     device(drawRect.left() + drawRect.width()),
+                     device(drawRect.top() + drawRect.height())};
   fields.backColor = backColor.rgb();
   fields.barColor = barColor.rgb();
   fields.frameDelay = frameDelayMs;

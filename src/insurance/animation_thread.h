@@ -40,7 +40,8 @@ struct SweepRunSummary {
 // through an error: the flag lives until both sides have let go of it.
 class TAnimationThread {
  public:
-  // drawRect is in the panel's coordinates (QRect(1, 1, 308, 10) covers columns 1 to 308);
+  // drawRect is in the panel's coordinates (QRect(1, 1, 308, 10) covers columns 1 to 308), in
+  // device-independent pixels: the bar is drawn in device pixels over the same strip at any scale;
   // frameDelayMs is the pause after every frame. Throws std::invalid_argument for a null panel and
   // std::system_error when the thread cannot be started (nothing has been drawn then).
   [[nodiscard]] TAnimationThread(QWidget* panel, const QRect& drawRect, const QColor& backColor,

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "common/busy_cursor.h"
@@ -77,6 +78,7 @@ void TfrmMain::CreateComponents() {
 
   cxGrid1 = new grid::DataGrid(central);
   cxGrid1->setObjectName("cxGrid1");
+  cxGrid1->View()->setAccessibleName("Health company payments");
   cxGrid1->SetEditable(false);
   cxGrid1->SetStyleSheet(grid::GridTableViewStyleSheetDevExpress());
   cxGrid1->SetColumns({
@@ -179,6 +181,14 @@ void TfrmMain::IBDatabase1AfterDisconnect() {
 }
 
 void TfrmMain::RetrieveData() {
+  // What a screen reader says of the strip while the sweep runs there.
+  struct BusyName {
+    QWidget* panel;
+    explicit BusyName(QWidget* p) : panel(p) { panel->setAccessibleName("Busy"); }
+    ~BusyName() { panel->setAccessibleName(QString()); }
+    BusyName(const BusyName&) = delete;
+    BusyName& operator=(const BusyName&) = delete;
+  } busyName(Panel3);
   TAnimationThread sweep(Panel3, Panel3->rect().adjusted(1, 1, -1, -1),
                          Panel3->palette().color(QPalette::Button), grid::ColorFromNumber(15451300),
                          25);

@@ -376,7 +376,7 @@ TEST_F(DiaryDrilldown, TheContextMenuOpensTheLedgerOfTheRowClicked) {
   ExpectSummaryUntouched("100");
 }
 
-TEST_F(DiaryDrilldown, CtrlLOpensTheLedgerAndTheDoubleClickStaysTheDiary) {
+TEST_F(DiaryDrilldown, CtrlLOpensTheLedgerAndEnterOrTheDoubleClickTheDiary) {
   ASSERT_TRUE(KeyToRow(*window_->cxGrid1, "cxGrid1DBTableView1ACCOUNT", "101"));
   Ledger seen;
   auto ledgerDone = ReadNextLedger(seen);
@@ -386,16 +386,20 @@ TEST_F(DiaryDrilldown, CtrlLOpensTheLedgerAndTheDoubleClickStaysTheDiary) {
   EXPECT_EQ(seen.statuses, QStringList{"under-paid"});
   ExpectSummaryUntouched("101");
 
-  // Enter opens nothing on the diary summary, and the double click is the diary's details.
-  QTest::keyClick(window_->cxGrid1->View(), Qt::Key_Return);
-  EXPECT_FALSE(QApplication::activeModalWidget());
-  QString opened;
-  auto details = test::OnNextModalWidget([](QWidget* w) { return w->isModal(); },
-                                         [&opened](QWidget* w) {
-                                           opened = w->windowTitle();
-                                           w->close();
-                                         });
-  DoubleClickRow(*window_->cxGrid1, window_->cxGrid1->View()->currentIndex().row());
-  ASSERT_TRUE(test::WaitUntil([&] { return *details; }));
-  EXPECT_EQ(opened, "Diary Details");
+  // Enter, as the double click, opens the diary's details on the diary summary.
+  for (const bool byEnter : {true, false}) {
+    SCOPED_TRACE(byEnter ? "Enter" : "double click");
+    QString opened;
+    auto details = test::OnNextModalWidget([](QWidget* w) { return w->isModal(); },
+                                           [&opened](QWidget* w) {
+                                             opened = w->windowTitle();
+                                             w->close();
+                                           });
+    if (byEnter)
+      QTest::keyClick(window_->cxGrid1->View(), Qt::Key_Return);
+    else
+      DoubleClickRow(*window_->cxGrid1, window_->cxGrid1->View()->currentIndex().row());
+    ASSERT_TRUE(test::WaitUntil([&] { return *details; }));
+    EXPECT_EQ(opened, "Diary Details");
+  }
 }

@@ -1,9 +1,14 @@
-// The windows' outer sizes and places as the X server shows them. Run twice: in the suite's own
-// X server, where nothing frames a window, and under a real window manager, where frame and
-// client differ (tests/support/under-window-manager).
+// The windows' outer sizes and places as the X server shows them. Run three times: in the
+// suite's own X server, where nothing frames a window, and under a real window manager, where
+// frame and client differ (tests/support/under-window-manager), there also at twice the scale
+// (QT_SCALE_FACTOR=2), where every size and place is twice the one given here. The X server
+// counts device pixels while Qt sizes in device-independent ones: at 2x a frame whose
+// decorations add an odd number of pixels can only come within one device pixel of it.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 #include <functional>
@@ -34,32 +39,65 @@ namespace {
 // A frame drawn by the window manager may follow the window's own a moment later.
 constexpr int kSettleMs = 5000;
 
+// The screen's scale: 1, or 2 under QT_SCALE_FACTOR=2.
+int Scale() {
+  return qRound(QGuiApplication::primaryScreen()->devicePixelRatio());
+}
+
+// A size or place given in device-independent pixels, as the X server shows it.
+QRect Scaled(const QRect& r) {
+  return QRect(r.topLeft() * Scale(), r.size() * Scale());
+}
+QSize Scaled(const QSize& s) {
+  return s * Scale();
+}
+
+// Equal at 1x; at 2x each edge within the one device pixel that an odd decoration allows.
+bool Near(const QRect& a, const QRect& b) {
+  const int slack = Scale() - 1;
+  return std::abs(a.left() - b.left()) <= slack && std::abs(a.top() - b.top()) <= slack &&
+         std::abs(a.width() - b.width()) <= slack && std::abs(a.height() - b.height()) <= slack;
+}
+
 class WindowFrames : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(x_.Connected()); }
 
-  // The frame once it is `expected`, or as it stands when it does not get there in time.
+  // The frame once it is `expected` (in device-independent pixels), or as it stands when it
+  // does not get there in time.
   std::optional<QRect> FrameOnceAt(const QWidget& window, const QRect& expected) {
-    test::WaitUntil([&] { return x_.Frame(window) == expected; }, kSettleMs);
+    test::WaitUntil(
+        [&] {
+          const auto frame = x_.Frame(window);
+          return frame && Near(*frame, Scaled(expected));
+        },
+        kSettleMs);
     return x_.Frame(window);
+  }
+  void ExpectAt(const std::optional<QRect>& frame, const QRect& expected) {
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_TRUE(Near(*frame, Scaled(expected))) << ::testing::PrintToString(*frame) << " is not "
+                                                << ::testing::PrintToString(Scaled(expected));
   }
   // The frame once it has `size` and is centred on the screen.
   std::optional<QRect> FrameOnceCentred(const QWidget& window, const QSize& size) {
-    QRect centred(QPoint(), size);
+    QRect centred(QPoint(), Scaled(size));
     centred.moveCenter(x_.Screen().center());
     test::WaitUntil(
         [&] {
           const auto frame = x_.Frame(window);
-          return frame && frame->size() == size &&
-                 (frame->center() - centred.center()).manhattanLength() <= 1;
+          return frame && Near(QRect(QPoint(), frame->size()), QRect(QPoint(), Scaled(size))) &&
+                 (frame->center() - centred.center()).manhattanLength() <= Scale();
         },
         kSettleMs);
     return x_.Frame(window);
   }
   void ExpectCentred(const std::optional<QRect>& frame, const QSize& size) {
     ASSERT_TRUE(frame.has_value());
-    EXPECT_EQ(frame->size(), size);
-    EXPECT_LE((frame->center() - x_.Screen().center()).manhattanLength(), 1)
+    EXPECT_TRUE(Near(QRect(QPoint(), frame->size()), QRect(QPoint(), Scaled(size))))
+        << ::testing::PrintToString(frame->size()) << " is not "
+        << ::testing::PrintToString(Scaled(size));
+    EXPECT_LE((frame->center() - x_.Screen().center()).manhattanLength(), Scale())
         << "frame centre at " << frame->center().x() << ", " << frame->center().y();
   }
 
@@ -70,7 +108,7 @@ TEST_F(WindowFrames, PaymentsWindowIs968By533At40And106) {
   insurance::TfrmMain window;
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  EXPECT_EQ(FrameOnceAt(window, QRect(40, 106, 968, 533)), QRect(40, 106, 968, 533));
+  ExpectAt(FrameOnceAt(window, QRect(40, 106, 968, 533)), QRect(40, 106, 968, 533));
 }
 
 TEST_F(WindowFrames, DiaryWindowOpensMaximisedAndRestoresTo862By480At95And143) {
@@ -80,11 +118,12 @@ TEST_F(WindowFrames, DiaryWindowOpensMaximisedAndRestoresTo862By480At95And143) {
   EXPECT_TRUE(test::WaitUntil([&] { return x_.Maximised(window); }, kSettleMs));
   if (const auto area = x_.WorkArea()) {
     // Only a window manager maximises a window.
-    EXPECT_EQ(FrameOnceAt(window, *area), *area) << "it fills the work area";
+    test::WaitUntil([&] { return x_.Frame(window) == *area; }, kSettleMs);
+    EXPECT_EQ(x_.Frame(window), *area) << "it fills the work area";
   }
   // The restore button.
   window.showNormal();
-  EXPECT_EQ(FrameOnceAt(window, QRect(95, 143, 862, 480)), QRect(95, 143, 862, 480));
+  ExpectAt(FrameOnceAt(window, QRect(95, 143, 862, 480)), QRect(95, 143, 862, 480));
 }
 
 TEST_F(WindowFrames, DetailsWindowIs773By395CentredWhenShown) {

@@ -219,9 +219,9 @@ TEST(EditingGrid, DatesUseADateEditorWithACalendar) {
 TEST(EditingGrid, NavigatorMovesEditsPostsCancelsAndRefreshes) {
   Diary d;
   Show(d.grid);
-  const char* hints[] = {"First record", "Prior record",  "Next record",
-                         "Last record",  "Delete record", "Edit record",
-                         "Post edit",    "Cancel edit",   "Refresh record"};
+  const char* hints[] = {
+      "First record", "Prior record",           "Next record", "Last record",   "Delete record",
+      "Edit record",  "Post edit (Ctrl+Enter)", "Cancel edit", "Refresh record"};
   for (int i = 0; i < kNavigatorButtonCount; ++i) {
     QAbstractButton* button = d.grid.NavigatorButtonWidget(static_cast<NavigatorButton>(i));
     EXPECT_TRUE(button->isVisibleTo(&d.grid));

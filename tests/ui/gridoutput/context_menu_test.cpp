@@ -46,6 +46,11 @@ TEST(GridContextMenu, OpensWithRightClickAndMenuKeyWindowItemsFirstShortcutsShow
                                 "Copy\tCtrl+C",
                                 "Select all\tCtrl+A",
                                 "-",
+                                "Sort ascending",
+                                "Sort descending",
+                                "No sorting",
+                                "Filter list...",
+                                "-",
                                 "Print preview...",
                                 "Print...\tCtrl+P",
                                 "Save as PDF..."};

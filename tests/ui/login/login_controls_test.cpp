@@ -94,7 +94,7 @@ TEST_F(LoginDialogTest, ControlsBehaveAsTheirKindSays) {
             int('*'));
   EXPECT_EQ(dialog->Edit1->echoMode(), QLineEdit::Normal);
   EXPECT_EQ(dialog->SpeedButton1->toolTip(), "Browse for practice");
-  EXPECT_EQ(dialog->SpeedButton1->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(dialog->SpeedButton1->focusPolicy(), Qt::TabFocus);  // in the tab order, not by a click
   EXPECT_TRUE(dialog->BitBtn1->isDefault());
   EXPECT_FALSE(dialog->BitBtn2->isDefault());
   EXPECT_FALSE(dialog->BitBtn1->icon().isNull());
@@ -127,9 +127,10 @@ TEST_F(LoginDialogTest, PasswordHasTheFocusAndTabFollowsTheOrder) {
   auto dialog = MakeDialog();
   Run(*dialog, [](TLog_In* shown) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
-    const QList<QWidget*> order = {shown->Edit2,     shown->ComboBox1, shown->ComboBox2,
-                                   shown->Edit1,     shown->BitBtn2,   shown->BitBtn1,
-                                   shown->ComboBox3, shown->Edit2};
+    // Browse sits between the server and the practice, where it stands.
+    const QList<QWidget*> order = {shown->Edit2,     shown->ComboBox1, shown->SpeedButton1,
+                                   shown->ComboBox2, shown->Edit1,     shown->BitBtn2,
+                                   shown->BitBtn1,   shown->ComboBox3, shown->Edit2};
     for (int i = 0; i < order.size(); ++i) {
       EXPECT_EQ(FocusedControl(shown), order[i])
           << "step " << i << ": "

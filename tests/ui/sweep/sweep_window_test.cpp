@@ -1,5 +1,6 @@
 // The sweep drawn on a real native panel window while the test's user-interface thread is
-// blocked, as it is during a long query open.
+// blocked, as it is during a long query open. Also run at twice the scale (QT_SCALE_FACTOR=2),
+// where the panel's window and the strip are twice as large in the X server's pixels.
 #include "insurance/animation_thread.h"
 #include "window_pixels.h"
 
@@ -25,8 +26,14 @@ namespace {
 const QRgb kBarColor = qRgb(164, 196, 235);
 const QRgb kFrameBackColor = qRgb(200, 30, 30);  // unlike the panel, to see frames without a bar
 constexpr auto kGiveUp = 20s;                    // a hang guard, not a timing expectation
-constexpr QRect kPanelArea(0, 0, 310, 12);
+constexpr QRect kPanelArea(0, 0, 310, 12);       // in device-independent pixels, as Qt lays out
 constexpr QRect kStrip(1, 1, 308, 10);
+
+// An area as the X server shows it: scaled by the screen's device pixel ratio.
+QRect Device(const QRect& r) {
+  const int scale = qRound(QGuiApplication::primaryScreen()->devicePixelRatio());
+  return QRect(r.topLeft() * scale, r.size() * scale);
+}
 
 class SweepWindowTest : public testing::Test {
  protected:
@@ -47,12 +54,12 @@ class SweepWindowTest : public testing::Test {
   }
 
   QImage GrabPanel() const {
-    return Pixels.Grab(static_cast<xcb_window_t>(Panel->winId()), kPanelArea);
+    return Pixels.Grab(static_cast<xcb_window_t>(Panel->winId()), Device(kPanelArea));
   }
 
   bool PanelIsPlain() const {
     const QImage image = GrabPanel();
-    return !image.isNull() && AreaIs(image, kPanelArea, PanelColor);
+    return !image.isNull() && AreaIs(image, Device(kPanelArea), PanelColor);
   }
 
   // Waits with the user-interface thread blocked: no event is processed, as in a slow open.
@@ -79,18 +86,24 @@ class SweepWindowTest : public testing::Test {
   std::optional<ColumnSpan> BarInStrip(QRgb frameBack) const {
     const QImage image = GrabPanel();
     if (image.isNull()) return std::nullopt;
-    const auto bar = SpanOfColor(image, kStrip.top(), kStrip.bottom() + 1, kBarColor);
+    const QRect strip = Device(kStrip);
+    const QRect panel = Device(kPanelArea);
+    const auto bar = SpanOfColor(image, strip.top(), strip.bottom() + 1, kBarColor);
     if (!bar || bar->Empty()) return std::nullopt;
     // Around the bar, the frame's background; the panel's border rows and columns untouched.
-    for (int y = kStrip.top(); y <= kStrip.bottom(); ++y)
-      for (int x = kStrip.left(); x <= kStrip.right(); ++x)
+    for (int y = strip.top(); y <= strip.bottom(); ++y)
+      for (int x = strip.left(); x <= strip.right(); ++x)
         if ((x < bar->First || x >= bar->Last) && image.pixel(x, y) != frameBack)
           return std::nullopt;
-    if (bar->First < kStrip.left() || bar->Last > kStrip.right() + 1) return std::nullopt;
-    if (!AreaIs(image, QRect(0, 0, 310, 1), PanelColor) ||
-        !AreaIs(image, QRect(0, 11, 310, 1), PanelColor) ||
-        !AreaIs(image, QRect(0, 0, 1, 12), PanelColor) ||
-        !AreaIs(image, QRect(309, 0, 1, 12), PanelColor))
+    if (bar->First < strip.left() || bar->Last > strip.right() + 1) return std::nullopt;
+    if (!AreaIs(image, QRect(0, 0, panel.width(), strip.top()), PanelColor) ||
+        !AreaIs(image,
+                QRect(0, strip.bottom() + 1, panel.width(), panel.height() - strip.bottom() - 1),
+                PanelColor) ||
+        !AreaIs(image, QRect(0, 0, strip.left(), panel.height()), PanelColor) ||
+        !AreaIs(image,
+                QRect(strip.right() + 1, 0, panel.width() - strip.right() - 1, panel.height()),
+                PanelColor))
       return std::nullopt;
     return bar;
   }
@@ -136,6 +149,16 @@ TEST_F(SweepWindowTest, FramesCoverExactlyTheRectangle) {
   TAnimationThread sweep(Panel, kStrip, QColor(kFrameBackColor), QColor(kBarColor), 5);
   // A frame with a bar, whose background is the frame's colour and whose border is the panel's.
   ASSERT_TRUE(BlockedUntil([&] { return BarInStrip(kFrameBackColor).has_value(); }));
+  // The bar reaches both ends of the strip, whatever the scale.
+  const QRect strip = Device(kStrip);
+  EXPECT_TRUE(BlockedUntil([&] {
+    const auto bar = BarInStrip(kFrameBackColor);
+    return bar && bar->Last == strip.right() + 1;
+  })) << "the bar never reached the strip's right end";
+  EXPECT_TRUE(BlockedUntil([&] {
+    const auto bar = BarInStrip(kFrameBackColor);
+    return bar && bar->First == strip.left();
+  })) << "the bar never covered the strip's left end";
   const SweepRunSummary summary = StopAndRepaint(sweep);
   EXPECT_TRUE(summary.stopped);
   EXPECT_TRUE(summary.repaintRequested);
@@ -146,7 +169,7 @@ TEST_F(SweepWindowTest, StopRequestDuringThePauseEndsAfterItAndRepaints) {
   TAnimationThread sweep(Panel, kStrip, QColor(kFrameBackColor), QColor(kBarColor), 1500);
   ASSERT_TRUE(BlockedUntil([&] {
     const QImage image = GrabPanel();
-    return !image.isNull() && AreaIs(image, kStrip, kFrameBackColor);
+    return !image.isNull() && AreaIs(image, Device(kStrip), kFrameBackColor);
   }));
   const SweepRunSummary summary = StopAndRepaint(sweep);
   EXPECT_TRUE(summary.stopped);
