@@ -13,7 +13,8 @@ GridMenu::GridMenu(QWidget* view)
       selectAll_(new QAction(QStringLiteral("Select &all"), this)),
       preview_(new QAction(QStringLiteral("Print pre&view..."), this)),
       print_(new QAction(QStringLiteral("&Print..."), this)),
-      pdf_(new QAction(QStringLiteral("Save as P&DF..."), this)) {
+      pdf_(new QAction(QStringLiteral("Save as P&DF..."), this)),
+      spreadsheet_(new QAction(QStringLiteral("Save as &Spreadsheet..."), this)) {
   // The view handles Ctrl+C and Ctrl+A itself (an open editor keeps them for its text): the
   // menu only shows them.
   copy_->setShortcut(QKeySequence::Copy);
@@ -23,6 +24,9 @@ GridMenu::GridMenu(QWidget* view)
   print_->setShortcut(QKeySequence::Print);
   print_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   view_->addAction(print_);
+  spreadsheet_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  spreadsheet_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  view_->addAction(spreadsheet_);
 }
 
 void GridMenu::AddWindowAction(QAction* action) {
@@ -44,6 +48,7 @@ QMenu* GridMenu::Open(const QPoint& globalPos) {
   menu->addAction(preview_);
   menu->addAction(print_);
   menu->addAction(pdf_);
+  menu->addAction(spreadsheet_);
   menu->popup(globalPos);
   return menu;
 }

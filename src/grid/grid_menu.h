@@ -1,8 +1,9 @@
 #pragma once
 // A grid's context menu, opened by a right click or the keyboard's menu key: the window's own
-// items first (above a separator), then Copy, Select all, Print preview, Print and Save as
-// PDF, with their shortcuts shown. Print (Ctrl+P) and the window's items also work from the
-// keyboard while the view has the focus; Copy and Select all are the view's own keys.
+// items first (above a separator), then Copy, Select all, Print preview, Print, Save as PDF and
+// Save as Spreadsheet, with their shortcuts shown. Print (Ctrl+P), Save as Spreadsheet
+// (Ctrl+Shift+S) and the window's items also work from the keyboard while the view has the
+// focus; Copy and Select all are the view's own keys.
 
 #include <QList>
 #include <QObject>
@@ -29,6 +30,7 @@ class GridMenu : public QObject {
   QAction* PrintPreview() const { return preview_; }
   QAction* Print() const { return print_; }
   QAction* SaveAsPdf() const { return pdf_; }
+  QAction* SaveAsSpreadsheet() const { return spreadsheet_; }
 
  private:
   QWidget* view_;
@@ -38,6 +40,7 @@ class GridMenu : public QObject {
   QAction* preview_;
   QAction* print_;
   QAction* pdf_;
+  QAction* spreadsheet_;
 };
 
 }  // namespace mirolet::grid

@@ -8,7 +8,6 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
-#include "common/busy_cursor.h"
 #include "common/fonts.h"
 #include "common/frame_fit.h"
 #include "common/guard.h"
@@ -17,6 +16,7 @@
 #include "common/message_boxes.h"
 #include "common/practice_name.h"
 #include "data/error.h"
+#include "grid/busy_cursor.h"
 #include "grid/cp1252.h"
 #include "grid/grid_style.h"
 #include "insurance/animation_thread.h"
@@ -183,7 +183,7 @@ void TfrmMain::RetrieveData() {
                          Panel3->palette().color(QPalette::Button), grid::ColorFromNumber(15451300),
                          25);
   ProcessPendingMessages();
-  common::BusyCursor busy;
+  grid::BusyCursor busy;
   try {
     IBQuery1.Open();
   } catch (...) {
