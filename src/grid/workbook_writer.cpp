@@ -23,6 +23,8 @@ namespace {
 
 // The heading's rows above the table: the caption, three lines, a blank row.
 constexpr lxw_row_t kHeaderRow = 5;
+// The width of an upright A4 page inside the spreadsheet's default margins, in screen pixels.
+constexpr double kPortraitPixels = 680;
 
 // Owns a libxlsxwriter workbook: closing writes the file and frees it, and a workbook given
 // up half-way is closed all the same (the library frees its rows' temporary files only then);
@@ -79,6 +81,14 @@ class SheetWriter {
           sheet_, c, c, static_cast<std::uint32_t>(std::lround(column.width)), nullptr));
       Check(worksheet_write_string(sheet_, kHeaderRow, c, Utf8(column.caption), header_));
     }
+    // Printed from the spreadsheet as the report prints: A4, as wide as a page, landscape when
+    // the columns do not fit upright, the header row on every page.
+    double width = 0;
+    for (const ReportColumn& column : content_.columns) width += column.width;
+    worksheet_set_paper(sheet_, 9);
+    if (width > kPortraitPixels) worksheet_set_landscape(sheet_);
+    worksheet_fit_to_pages(sheet_, 1, 0);
+    Check(worksheet_repeat_rows(sheet_, kHeaderRow, kHeaderRow));
     // Rows go out in order: the library refuses a range over rows already written.
     worksheet_freeze_panes(sheet_, kHeaderRow + 1, 0);
     if (columns > 0) Check(worksheet_autofilter(sheet_, kHeaderRow, 0, LastDataRow(), columns - 1));

@@ -107,4 +107,13 @@ void ChooseFilter(grid_test::Summary& s, const char* column, const QString& entr
                     popup->List()->visualItemRect(items.front()).center());
 }
 
+void ShowBalancedMostTreatmentsFirst(grid_test::Summary& s) {
+  s.grid.setWindowTitle("Health Company Payments Checker");
+  s.grid.SetReportSource([] { return QStringLiteral("localhost:/srv/practices/north.fdb"); });
+  ASSERT_TRUE(mirolet::test::ShowActive(s.grid));
+  ClickHeader(s, "cxGrid1DBTableView1NUMTREAT");
+  ClickHeader(s, "cxGrid1DBTableView1NUMTREAT");
+  ChooseFilter(s, "cxGrid1DBTableView1DBColumn2", "Yes");
+}
+
 }  // namespace grid_output_test

@@ -30,5 +30,8 @@ void ClickItem(QMenu* menu, const QString& text);
 void ClickHeader(grid_test::Summary& s, const char* column);
 // The column's filter list opened from its header button and the entry clicked.
 void ChooseFilter(grid_test::Summary& s, const char* column, const QString& entry);
+// The summary shown as a report of it is tested: the payments checker's caption, a practice,
+// sorted by # Treatments largest first (two header clicks) and only the balanced companies.
+void ShowBalancedMostTreatmentsFirst(grid_test::Summary& s);
 
 }  // namespace grid_output_test

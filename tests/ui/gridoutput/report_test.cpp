@@ -80,13 +80,8 @@ void InsertNumberedCompanies(Summary& s, int count) {
 TEST(GridReport, PdfHoldsHeadingRowsAsShownAndTheFooterInFull) {
   Summary s(Summary::StandardRows());
   s.query->Open();
-  s.grid.setWindowTitle("Health Company Payments Checker");
-  s.grid.SetReportSource([] { return QStringLiteral("localhost:/srv/practices/north.fdb"); });
-  ASSERT_TRUE(mirolet::test::ShowActive(s.grid));
   // Sorted by # Treatments, largest first; only the balanced companies.
-  ClickHeader(s, "cxGrid1DBTableView1NUMTREAT");
-  ClickHeader(s, "cxGrid1DBTableView1NUMTREAT");
-  ChooseFilter(s, "cxGrid1DBTableView1DBColumn2", "Yes");
+  ASSERT_NO_FATAL_FAILURE(ShowBalancedMostTreatmentsFirst(s));
   ASSERT_EQ(s.grid.RowCountShown(), 3);
   const QString printedOn = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
 

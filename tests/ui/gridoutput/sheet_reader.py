@@ -2,7 +2,8 @@
 """Reads a saved spreadsheet back as other programs do and prints what it holds as JSON.
 
   sheet_reader.py xlsx FILE       cells (type, value, cached value, number format, bold), frozen
-                                  pane, filter range, column widths, properties (openpyxl)
+                                  pane, filter range, column widths, page setup, properties
+                                  (openpyxl)
   sheet_reader.py csv FILE        the rows (Python's csv module), and whether the file starts
                                   with a byte-order mark
   sheet_reader.py recalc FILE ROW...
@@ -54,6 +55,16 @@ def read_xlsx(path):
         "freeze": sheet.freeze_panes,
         "autofilter": sheet.auto_filter.ref,
         "widths": widths,
+        "print": {"orientation": sheet.page_setup.orientation,
+                  "paper": sheet.page_setup.paperSize,
+                  "fitToPage": bool(sheet.sheet_properties.pageSetUpPr is not None
+                                    and sheet.sheet_properties.pageSetUpPr.fitToPage),
+                  # Attributes left out have the file format's defaults: 1 page wide and tall.
+                  "fitWidth": 1 if sheet.page_setup.fitToWidth is None
+                  else int(sheet.page_setup.fitToWidth),
+                  "fitHeight": 1 if sheet.page_setup.fitToHeight is None
+                  else int(sheet.page_setup.fitToHeight),
+                  "titles": sheet.print_title_rows},
         "properties": {"title": props.title, "subject": props.subject,
                        "creator": props.creator, "description": props.description},
     }

@@ -113,17 +113,32 @@ void SaveShot(const QString& name) {
         QDir(QString::fromLocal8Bit(shots)).filePath(name));
 }
 
-// The balanced companies, most treatments first, as a person sets the grid.
-void SortAndFilter(Summary& s) {
-  s.grid.setWindowTitle("Health Company Payments Checker");
-  s.grid.SetReportSource([] { return QStringLiteral("localhost:/srv/practices/north.fdb"); });
-  ASSERT_TRUE(mirolet::test::ShowActive(s.grid));
-  ClickHeader(s, "cxGrid1DBTableView1NUMTREAT");
-  ClickHeader(s, "cxGrid1DBTableView1NUMTREAT");
-  ChooseFilter(s, "cxGrid1DBTableView1DBColumn2", "Yes");
+// The balanced companies as the report tests show them: Smith's among them.
+void ShowBalanced(Summary& s) {
+  s.query->Open();
+  ASSERT_NO_FATAL_FAILURE(ShowBalancedMostTreatmentsFirst(s));
   ASSERT_EQ(s.grid.RowCountShown(), 4);
   ASSERT_EQ(s.grid.FooterText("TOTALTREAT"), "Total = \u00A313.50");
 }
+
+// The companies with the grid's errors kept, and a folder of the test's own.
+struct SavingGrid {
+  Summary s{Companies()};
+  std::vector<std::string> errors;
+  QTemporaryDir dir;
+
+  SavingGrid() {
+    s.query->Open();
+    s.grid.OnError = [this](const std::exception& e) { errors.emplace_back(e.what()); };
+  }
+  // A file there before the save.
+  QString Put(const QString& name, const QByteArray& bytes) {
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return file.fileName();
+  }
+};
 
 }  // namespace
 
@@ -156,8 +171,7 @@ TEST(GridSpreadsheet, MenuItemFollowsSaveAsPdfWithItsShortcut) {
 TEST(GridSpreadsheet, WorkbookIsTheGridAsShownWithTotalsThatFollowTheSheetsFilter) {
   QCoreApplication::setApplicationName("MiroletInsurance");
   Summary s(Companies());
-  s.query->Open();
-  SortAndFilter(s);
+  ASSERT_NO_FATAL_FAILURE(ShowBalanced(s));
   QTemporaryDir dir;
   const QString path = dir.filePath("balanced.xlsx");
   SaveThroughMenu(s.grid.View(), dir.filePath("balanced"), false);  // the suffix added
@@ -256,6 +270,15 @@ TEST(GridSpreadsheet, WorkbookIsTheGridAsShownWithTotalsThatFollowTheSheetsFilte
     const QString letter(QChar('A' + c));
     EXPECT_NEAR(book["widths"][letter].toDouble() * 7, pixels[c], 1.5) << letter.toStdString();
   }
+  // Printed from the spreadsheet as the report prints: A4 landscape (939 px of columns), one
+  // page wide, the header row on every page.
+  const QJsonObject print = book["print"].toObject();
+  EXPECT_EQ(print["orientation"].toString(), "landscape");
+  EXPECT_EQ(print["paper"].toInt(), 9);
+  EXPECT_TRUE(print["fitToPage"].toBool());
+  EXPECT_EQ(print["fitWidth"].toInt(), 1);
+  EXPECT_EQ(print["fitHeight"].toInt(), 0);  // as many pages down as the rows need
+  EXPECT_EQ(print["titles"].toString(), "$6:$6");
   const QJsonObject properties = book["properties"].toObject();
   EXPECT_EQ(properties["title"].toString(), "Health Company Payments Checker");
   EXPECT_EQ(properties["subject"].toString(), "localhost:/srv/practices/north.fdb");
@@ -278,8 +301,7 @@ TEST(GridSpreadsheet, WorkbookIsTheGridAsShownWithTotalsThatFollowTheSheetsFilte
 
 TEST(GridSpreadsheet, CsvIsTheGridAsShownForOtherPrograms) {
   Summary s(Companies());
-  s.query->Open();
-  SortAndFilter(s);
+  ASSERT_NO_FATAL_FAILURE(ShowBalanced(s));
   QTemporaryDir dir;
   SaveThroughMenu(s.grid.View(), dir.filePath("balanced"), true);
   const QString path = dir.filePath("balanced.csv");
@@ -330,16 +352,10 @@ TEST(GridSpreadsheet, DatesAreDatesInTheWorkbookAndIsoDatesInCsv) {
 // folder that cannot hold the file is a path under a regular file, and the full disk is the
 // file size limit (RLIMIT_FSIZE), which fails writes past it as a full disk does.
 TEST(GridSpreadsheet, AFileThatCannotBeWrittenIsNamedAndNothingHalfWrittenIsLeft) {
-  Summary s(Companies());
-  s.query->Open();
-  std::vector<std::string> errors;
-  s.grid.OnError = [&](const std::exception& e) { errors.emplace_back(e.what()); };
-  ASSERT_TRUE(mirolet::test::ShowActive(s.grid));
-  QTemporaryDir dir;
-  QFile plain(dir.filePath("notes.txt"));
-  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-  plain.write("old notes");
-  plain.close();
+  SavingGrid g;
+  ASSERT_TRUE(mirolet::test::ShowActive(g.s.grid));
+  g.Put("notes.txt", "old notes");
+  const QTemporaryDir& dir = g.dir;
 
   struct Case {
     const char* what;
@@ -357,7 +373,7 @@ TEST(GridSpreadsheet, AFileThatCannotBeWrittenIsNamedAndNothingHalfWrittenIsLeft
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    errors.clear();
+    g.errors.clear();
     rlimit before{};
     getrlimit(RLIMIT_FSIZE, &before);
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -369,12 +385,12 @@ TEST(GridSpreadsheet, AFileThatCannotBeWrittenIsNamedAndNothingHalfWrittenIsLeft
     // The name typed in the dialog; a workbook over notes.txt keeps that name, once the
     // dialog's question whether to replace it is answered.
     mirolet::test::BoxCatcher replace("Yes");
-    SaveThroughMenu(s.grid.View(), c.name, c.csv);
+    SaveThroughMenu(g.s.grid.View(), c.name, c.csv);
     grid_test::Settle();
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
-    ASSERT_EQ(errors.size(), 1u);
-    const QString message = QString::fromStdString(errors[0]);
+    ASSERT_EQ(g.errors.size(), 1u);
+    const QString message = QString::fromStdString(g.errors[0]);
     EXPECT_TRUE(message.startsWith("Cannot save the file " + c.name + ": "))
         << message.toStdString();
     EXPECT_TRUE(message.contains(c.reason)) << message.toStdString();
@@ -389,28 +405,20 @@ TEST(GridSpreadsheet, AFileThatCannotBeWrittenIsNamedAndNothingHalfWrittenIsLeft
 // A program that has the file open: Linux does not lock it, so the save goes ahead; the new
 // file is put in its place whole, and the other program goes on reading the old file whole.
 TEST(GridSpreadsheet, AFileOpenElsewhereIsReplacedWholeAndItsReaderKeepsTheOld) {
-  Summary s(Companies());
-  s.query->Open();
-  std::vector<std::string> errors;
-  s.grid.OnError = [&](const std::exception& e) { errors.emplace_back(e.what()); };
-  ASSERT_TRUE(mirolet::test::ShowActive(s.grid));
-  QTemporaryDir dir;
-  const QString path = dir.filePath("open.csv");
-  QFile previous(path);
-  ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
-  previous.write("previous,contents\r\n");
-  previous.close();
+  SavingGrid g;
+  ASSERT_TRUE(mirolet::test::ShowActive(g.s.grid));
+  const QString path = g.Put("open.csv", "previous,contents\r\n");
   QProcess reader;
   reader.start("sh", {"-c", "exec 3<\"$1\"; echo ready; sleep 60", "sh", path});
   ASSERT_TRUE(reader.waitForReadyRead(10000));
 
   {
     mirolet::test::BoxCatcher replace("Yes");
-    SaveThroughMenu(s.grid.View(), path, true);
+    SaveThroughMenu(g.s.grid.View(), path, true);
     grid_test::Settle();
     EXPECT_NE(replace.Texts().find("already exists"), std::string::npos) << replace.Texts();
   }
-  ASSERT_TRUE(errors.empty()) << errors.front();
+  ASSERT_TRUE(g.errors.empty()) << g.errors.front();
   const QJsonArray rows = ReadBack({"csv", path})["rows"].toArray();
   EXPECT_EQ(rows.size(), 7);  // header and six companies
   QFile seen(QStringLiteral("/proc/%1/fd/3").arg(reader.processId()));
