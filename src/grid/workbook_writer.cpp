@@ -100,10 +100,15 @@ class SheetWriter {
 
  private:
   static QString SheetName(QString caption) {
-    // Excel's rules: 31 characters at most, none of []:*?/\, not empty.
+    // Excel's rules: 31 characters at most, none of []:*?/\, no apostrophe at either end, not
+    // empty.
     for (QChar& c : caption)
       if (QStringLiteral("[]:*?/\\").contains(c)) c = QLatin1Char(' ');
-    caption = caption.trimmed().left(31).trimmed();
+    caption = caption.trimmed().left(31);
+    while (caption.startsWith(QLatin1Char('\'')) || caption.startsWith(QLatin1Char(' ')))
+      caption.remove(0, 1);
+    while (caption.endsWith(QLatin1Char('\'')) || caption.endsWith(QLatin1Char(' ')))
+      caption.chop(1);
     return caption.isEmpty() ? QStringLiteral("Report") : caption;
   }
 
