@@ -70,6 +70,8 @@ class SheetWriter {
     whole_ = Format("0");
     money_ = Format(style.moneyFormat);
     date_ = Format(style.dateFormat);
+    centred_ = Format();  // check boxes stand in the middle of their column, as in the grid
+    format_set_align(centred_, LXW_ALIGN_CENTER);
   }
 
   void Write() {
@@ -143,19 +145,20 @@ class SheetWriter {
                                    nullptr));
   }
 
-  void WriteText(lxw_row_t row, lxw_col_t c, const QString& text) {
+  void WriteText(lxw_row_t row, lxw_col_t c, const QString& text, lxw_format* format = nullptr) {
     if (text.isEmpty()) {
       filled_[c] = false;
       return;
     }
-    Check(worksheet_write_string(sheet_, row, c, Utf8(text), nullptr));
+    Check(worksheet_write_string(sheet_, row, c, Utf8(text), format));
   }
 
   void WriteCell(int shownRow, lxw_col_t c) {
     const lxw_row_t row = DataRow(shownRow);
     const ColumnKind kind = content_.columns[c].kind;
     if (kind == ColumnKind::Text || kind == ColumnKind::CheckBox)
-      return WriteText(row, c, content_.cell(shownRow, static_cast<int>(c)));
+      return WriteText(row, c, content_.cell(shownRow, static_cast<int>(c)),
+                       kind == ColumnKind::CheckBox ? centred_ : nullptr);
     const data::Value value = content_.value(shownRow, static_cast<int>(c));
     if (data::IsNull(value)) {
       filled_[c] = false;
@@ -210,6 +213,9 @@ class SheetWriter {
       lxw_format* format = Format(FooterNumberFormat(summary.format));
       format_set_bold(format);
       format_set_top(format, LXW_BORDER_THIN);
+      // The footer's text in full, as the printed report gives it, where the column is narrow
+      // (the grid cuts it short and shows it whole as a tooltip).
+      format_set_shrink(format);
       const bool count = summary.kind == SummaryKind::Count;
       if (content_.rowCount == 0) {
         // Nothing a filter could hide: the figure itself.
@@ -236,6 +242,7 @@ class SheetWriter {
   lxw_format* whole_ = nullptr;
   lxw_format* money_ = nullptr;
   lxw_format* date_ = nullptr;
+  lxw_format* centred_ = nullptr;
   std::vector<bool> filled_;  // per column: no row left it empty
   QByteArray utf8_;           // the last text handed to the library
 };

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Reads a saved spreadsheet back as other programs do and prints what it holds as JSON.
 
-  sheet_reader.py xlsx FILE       cells (type, value, cached value, number format, bold), frozen
-                                  pane, filter range, column widths, page setup, properties
-                                  (openpyxl)
+  sheet_reader.py xlsx FILE       cells (type, value, cached value, number format, bold,
+                                  alignment, shrink to fit), frozen pane, filter range, column
+                                  widths, page setup, properties (openpyxl)
   sheet_reader.py csv FILE        the rows (Python's csv module), and whether the file starts
                                   with a byte-order mark
   sheet_reader.py recalc FILE ROW...
@@ -43,6 +43,8 @@ def read_xlsx(path):
             "cached": plain(cached.cell(cell.row, cell.column).value),
             "format": cell.number_format,
             "bold": bool(cell.font is not None and cell.font.b),
+            "align": cell.alignment.horizontal,
+            "shrink": bool(cell.alignment.shrink_to_fit),
         } for cell in row])
     widths = {}
     for letter, dimension in sheet.column_dimensions.items():

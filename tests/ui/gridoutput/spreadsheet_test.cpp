@@ -232,6 +232,7 @@ TEST(GridSpreadsheet, WorkbookIsTheGridAsShownWithTotalsThatFollowTheSheetsFilte
       EXPECT_EQ(Cell(book, row, 5)["format"].toString(), kMoney);
     }
     EXPECT_EQ(Cell(book, row, 6)["value"].toString(), "Yes");
+    EXPECT_EQ(Cell(book, row, 6)["align"].toString(), "center");
     EXPECT_EQ(Cell(book, row, 7)["type"].toString(), "n");
     EXPECT_EQ(Cell(book, row, 7)["value"].toDouble(), 0.0);
     EXPECT_EQ(Cell(book, row, 7)["format"].toString(), kMoney);
@@ -260,6 +261,7 @@ TEST(GridSpreadsheet, WorkbookIsTheGridAsShownWithTotalsThatFollowTheSheetsFilte
     EXPECT_EQ(cell["cached"].toDouble(), t.figure);
     EXPECT_EQ(cell["format"].toString(), QString::fromUtf8(t.format));
     EXPECT_TRUE(cell["bold"].toBool());
+    EXPECT_TRUE(cell["shrink"].toBool());  // "Balance = £0.00" in 85 pixels
   }
   EXPECT_EQ(s.grid.FooterText("NUMTREAT"), "Count = 4");
   EXPECT_EQ(s.grid.FooterText("TOTALPAY"), "Total = \u00A313.50");
