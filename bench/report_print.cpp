@@ -18,28 +18,17 @@
 #include "grid/report_output.h"
 #include "grid/report_painter.h"
 #include "grid/report_preview.h"
+#include "loaded_summary.h"
 #include "process_memory.h"
 #include "report.h"
 #include "timing.h"
-#include "window_login.h"
 
 namespace mirolet::bench {
 namespace {
 
-void Settle() {
-  QApplication::processEvents();
-  QApplication::processEvents();
-}
-
 int Run(const Options& options) {
   diarystats::TfrmMain window;
-  window.show();
-  Settle();
-  // The rows held: what the login and the first load of the summary add to the process.
-  const std::size_t before = ResidentBytes();
-  Attach(window.IBDatabase1, options);  // opens the summary, as after a login
-  Settle();
-  const std::size_t held = ResidentBytes() - std::min(before, ResidentBytes());
+  const std::size_t held = ShowLoaded(window, options);
   grid::DataGrid& grid = *window.cxGrid1;
   data::Query& query = window.IBQuery1;
   QTemporaryDir dir;
@@ -49,18 +38,9 @@ int Run(const Options& options) {
   std::size_t printing = 0;
   int pages = 0;
   const Rounds rounds = RunRounds(
-      options.repeat,
+      options.repeat, [&] { return ReloadSeconds(query); },
       [&] {
-        query.Close();
-        Settle();
-        return Seconds([&] {
-          query.Open();
-          Settle();
-        });
-      },
-      [&] {
-        if (!query.Active()) query.Open();
-        Settle();
+        EnsureLoaded(query);
         ResetPeak();
         const std::size_t start = ResidentBytes();
         const double seconds = Seconds([&] {
@@ -83,8 +63,7 @@ int Run(const Options& options) {
             static_cast<double>(printing) / static_cast<double>(held), std::nullopt, false});
 
   // The preview: made, shown and its first page painted.
-  if (!query.Active()) query.Open();
-  Settle();
+  EnsureLoaded(query);
   const double load = rounds.Median(0);
   const double preview = Median([&] {
     std::vector<double> times;

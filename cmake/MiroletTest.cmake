@@ -1,10 +1,11 @@
 include(GoogleTest)
 
-# mirolet_add_test(NAME SOURCES files... LIBS targets... [LABELS db|ui|unit...])
+# mirolet_add_test(NAME SOURCES files... LIBS targets... [LABELS db|ui|unit...]
+#                  [ENVIRONMENT VAR=value...])
 # One GoogleTest executable; its tests are discovered when CTest runs (so window tests are
 # listed under the X server that runs them). Database tests read MIROLET_TEST_DB_DIR.
 function(mirolet_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   # Window tests bring their own main() (a QApplication); the rest take GoogleTest's.
@@ -14,6 +15,7 @@ function(mirolet_add_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # A list passes through the discovery script only with its separators escaped.
   string(REPLACE ";" "\\;" labels "${T_LABELS}")
+  string(REPLACE ";" "\\;" environment "${T_ENVIRONMENT}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" TIMEOUT 300)
+    PROPERTIES LABELS "${labels}" TIMEOUT 300 ENVIRONMENT "${environment}")
 endfunction()

@@ -20,9 +20,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${MIROLET_HOMEPAGE})
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# What the linker sees (Qt, libxcb, libX11, the C++ runtime) dpkg-shlibdeps finds; what is
-# loaded at run time must be named: the Firebird client library (dlopen), Qt's xcb platform
-# plugin (in libqt6gui6 on Debian 12) and the font the windows' fonts map to.
+# What the linker sees (Qt, libxcb, libX11, libxlsxwriter4, the C++ runtime) dpkg-shlibdeps
+# finds; what is loaded at run time must be named: the Firebird client library (dlopen), Qt's
+# xcb platform plugin (in libqt6gui6 on Debian 12) and the font the windows' fonts map to.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfbclient2, libqt6gui6, fonts-liberation2")
 include(CPack)

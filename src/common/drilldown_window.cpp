@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "common/error_display.h"
 #include "common/fonts.h"
 #include "common/frame_fit.h"
 #include "grid/text_advance.h"
@@ -44,6 +45,10 @@ DrilldownWindow::DrilldownWindow(const grid::GridStyleSheet& styleSheet, QWidget
   cxGrid1->setObjectName("cxGrid1");
   cxGrid1->SetEditable(false);
   cxGrid1->SetStyleSheet(styleSheet);
+  // A report or spreadsheet that cannot be written says so, as in the main windows.
+  cxGrid1->OnError = [](const std::exception& e) {
+    common::ShowDefaultError(QString::fromUtf8(e.what()));
+  };
   layout->addWidget(cxGrid1, 1);
 }
 

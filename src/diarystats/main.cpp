@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "common/account_ledger_window.h"
-#include "common/busy_cursor.h"
 #include "common/error_display.h"
 #include "common/fonts.h"
 #include "common/frame_fit.h"
@@ -19,6 +18,7 @@
 #include "common/practice_name.h"
 #include "diarystats/activity_summary.h"
 #include "diarystats/diarydetails.h"
+#include "grid/busy_cursor.h"
 
 namespace mirolet::diarystats {
 
@@ -160,7 +160,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 void TfrmMain::IBDatabase1AfterConnect() {
   StatusBar1->setText("Connected to " + LoginDatabase);
-  common::BusyCursor busy;
+  grid::BusyCursor busy;
   IBQuery1.Open();
 }
 
@@ -194,7 +194,7 @@ void TfrmMain::cxGrid1DBTableView1DblClick() {
   }
   // The grid shows what the details window changed; the same patient stays focused.
   IBQuery1.Close();
-  common::BusyCursor busy;
+  grid::BusyCursor busy;
   IBQuery1.Open();
   if (account != 0) IBQuery1.Locate("ACCOUNT", account);
 }

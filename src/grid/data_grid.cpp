@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -215,6 +216,10 @@ DataGrid::DataGrid(QWidget* parent)
     if (query != nullptr && query->State() == data::DataSetState::Edit)
       NavigatorClicked(NavigatorButton::Post);
   });
+  // Queued: the busy cursor lets pending events run, which must not include deleting the menu
+  // whose click is still being handled.
+  connect(menu_->SaveAsSpreadsheet(), &QAction::triggered, this, &DataGrid::SaveAsSpreadsheet,
+          Qt::QueuedConnection);
   // A column the user resizes keeps its new width through later zooms.
   connect(header_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
     if (!zooming_ && logical >= 0 && static_cast<std::size_t>(logical) < baseWidths_.size())
@@ -378,24 +383,25 @@ int DataGrid::SummaryColumn(const FooterSummary& summary) const {
   return -1;
 }
 
-QString DataGrid::SummaryText(const FooterSummary& summary, const std::vector<int>& rows) const {
-  SummaryValue value;
-  if (summary.kind == SummaryKind::Count) {
-    value = static_cast<std::int64_t>(rows.size());
-  } else if (const data::Field* field = model_->FindField(summary.fieldName)) {
-    SumAccumulator sum;
-    for (const int row : rows) sum.Add(model_->RawValue(row, *field));
-    value = sum.Result();
-  }
-  return FormatFooter(summary.format, value);
+SummaryValue DataGrid::SummaryFigure(const FooterSummary& summary,
+                                     const std::vector<int>& rows) const {
+  if (summary.kind == SummaryKind::Count) return static_cast<std::int64_t>(rows.size());
+  const data::Field* field = model_->FindField(summary.fieldName);
+  if (field == nullptr) return {};
+  SumAccumulator sum;
+  for (const int row : rows) sum.Add(model_->RawValue(row, *field));
+  return sum.Result();
 }
 
 void DataGrid::RecomputeFooter() {
   summaryTexts_.clear();
+  summaryValues_.clear();
   if (!summaries_.empty()) {
     const std::vector<int> rows = proxy_->SourceRowsShown();
-    for (const FooterSummary& summary : summaries_)
-      summaryTexts_.push_back(SummaryText(summary, rows));
+    for (const FooterSummary& summary : summaries_) {
+      summaryValues_.push_back(SummaryFigure(summary, rows));
+      summaryTexts_.push_back(FormatFooter(summary.format, summaryValues_.back()));
+    }
   }
   ShowFooterTexts();
 }
@@ -403,7 +409,8 @@ void DataGrid::RecomputeFooter() {
 void DataGrid::RecomputeFooterSums(int firstColumn, int lastColumn) {
   // Changed values leave the rows shown as they were (a row that a filter now hides or shows
   // comes as rows removed or inserted): only the sums over the changed columns can differ.
-  if (summaryTexts_.size() != summaries_.size()) return RecomputeFooter();
+  if (summaryTexts_.size() != summaries_.size() || summaryValues_.size() != summaries_.size())
+    return RecomputeFooter();
   std::vector<int> rows;
   bool recomputed = false;
   for (std::size_t i = 0; i < summaries_.size(); ++i) {
@@ -412,7 +419,8 @@ void DataGrid::RecomputeFooterSums(int firstColumn, int lastColumn) {
     if (column >= 0 && (column < firstColumn || column > lastColumn)) continue;
     if (!recomputed) rows = proxy_->SourceRowsShown();
     recomputed = true;
-    summaryTexts_[i] = SummaryText(summaries_[i], rows);
+    summaryValues_[i] = SummaryFigure(summaries_[i], rows);
+    summaryTexts_[i] = FormatFooter(summaries_[i].format, summaryValues_[i]);
   }
   if (recomputed) ShowFooterTexts();
 }
@@ -847,7 +855,8 @@ ReportContent DataGrid::ShownReport() const {
   for (const int c : columns) {
     // As wide as shown at 100 %: larger text on screen does not change the report.
     content.columns.push_back({model_->Caption(c), header_->sectionSize(c) / Zoom(),
-                               AlignmentOf(model_->Column(c).kind) == Qt::AlignRight});
+                               AlignmentOf(model_->Column(c).kind) == Qt::AlignRight,
+                               model_->Column(c).kind});
   }
   // The rows are the ones held already: one index a row, and each cell's text made as its
   // page is painted.
@@ -857,10 +866,19 @@ ReportContent DataGrid::ShownReport() const {
     return model->DisplayText((*rows)[static_cast<std::size_t>(row)],
                               columns[static_cast<std::size_t>(column)]);
   };
+  content.value = [model = model_, rows, columns](int row, int column) {
+    return model->RawValue((*rows)[static_cast<std::size_t>(row)],
+                           columns[static_cast<std::size_t>(column)]);
+  };
   for (std::size_t i = 0; i < summaries_.size() && i < summaryTexts_.size(); ++i) {
-    const int column = SummaryColumn(summaries_[i]);
+    const FooterSummary& summary = summaries_[i];
+    const int column = SummaryColumn(summary);
+    const auto shown = std::find(columns.begin(), columns.end(), column);
     content.summaries.push_back(
-        {column >= 0 ? model_->Caption(column) : summaries_[i].fieldName, summaryTexts_[i]});
+        {column >= 0 ? model_->Caption(column) : summary.fieldName, summaryTexts_[i],
+         column >= 0 && shown != columns.end() ? static_cast<int>(shown - columns.begin()) : -1,
+         summary.kind, i < summaryValues_.size() ? summaryValues_[i] : SummaryValue{},
+         summary.format});
   }
   return content;
 }
@@ -881,6 +899,10 @@ void DataGrid::Print() {
 
 void DataGrid::SaveAsPdf() {
   RunAction([this] { SaveReportAsPdf(ReportPainter(ShownReport()), this); });
+}
+
+void DataGrid::SaveAsSpreadsheet() {
+  RunAction([this] { SaveReportAsSpreadsheet(ShownReport(), this); });
 }
 
 // ---- zoom --------------------------------------------------------------------------------

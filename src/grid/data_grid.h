@@ -22,6 +22,7 @@
 #include "grid/grid_style.h"
 #include "grid/grid_types.h"
 #include "grid/navigator_bar.h"
+#include "grid/summary.h"
 
 class QAbstractButton;
 class QAction;
@@ -114,6 +115,8 @@ class DataGrid : public QWidget {
   void PrintPreview();
   void Print();
   void SaveAsPdf();
+  // Asks for a file, then writes what the grid shows as an Excel workbook or as CSV.
+  void SaveAsSpreadsheet();
 
   // Larger text: +1, -1, 0 (back to 100 %). Zoom() is the factor now shown.
   void ZoomBy(int direction);
@@ -163,7 +166,7 @@ class DataGrid : public QWidget {
   void RecomputeFooterSums(int firstColumn, int lastColumn);
   void ShowFooterTexts();
   int SummaryColumn(const FooterSummary& summary) const;
-  QString SummaryText(const FooterSummary& summary, const std::vector<int>& rows) const;
+  SummaryValue SummaryFigure(const FooterSummary& summary, const std::vector<int>& rows) const;
   void UpdateNavigator();
   void UpdateFilterBar();
   void UpdateScrollBar();
@@ -195,6 +198,7 @@ class DataGrid : public QWidget {
   GridStyleSheet sheet_;
   std::vector<FooterSummary> summaries_;
   std::vector<QString> summaryTexts_;
+  std::vector<SummaryValue> summaryValues_;  // the figures the texts show
   bool editable_ = false;
   std::function<QString()> reportSource_;
   int zoomStep_ = 0;

@@ -86,6 +86,31 @@ bool IsPlaceholder(QChar c) {
 
 }  // namespace
 
+FooterPlaceholders FindFooterPlaceholders(const QString& pattern) {
+  FooterPlaceholders run;
+  while (run.start < pattern.size() && !IsPlaceholder(pattern[run.start])) ++run.start;
+  run.end = run.start;
+  bool point = false;
+  while (run.end < pattern.size()) {
+    const QChar c = pattern[run.end];
+    if (IsPlaceholder(c)) {
+      if (point) {
+        ++run.fractionPlaces;
+        if (c == QLatin1Char('0')) run.fractionZeros = run.fractionPlaces;
+      } else if (c == QLatin1Char('0')) {
+        ++run.wholeZeros;
+      }
+    } else if (c == QLatin1Char('.') && !point && run.end + 1 < pattern.size() &&
+               IsPlaceholder(pattern[run.end + 1])) {
+      point = true;
+    } else {
+      break;
+    }
+    ++run.end;
+  }
+  return run;
+}
+
 QString FormatFooter(const QString& pattern, const SummaryValue& value,
                      const QString& decimalSeparator) {
   if (std::holds_alternative<std::monostate>(value)) return {};
@@ -94,30 +119,8 @@ QString FormatFooter(const QString& pattern, const SummaryValue& value,
            : *r < 0       ? QStringLiteral("-INF")
                           : QStringLiteral("INF");
 
-  // The run of placeholders: [0#]+ then optionally "." and [0#]*.
-  qsizetype start = 0;
-  while (start < pattern.size() && !IsPlaceholder(pattern[start])) ++start;
-  qsizetype end = start;
-  int wholeZeros = 0, fractionZeros = 0, fractionPlaces = 0;
-  bool point = false;
-  while (end < pattern.size()) {
-    const QChar c = pattern[end];
-    if (IsPlaceholder(c)) {
-      if (point) {
-        ++fractionPlaces;
-        if (c == QLatin1Char('0')) fractionZeros = fractionPlaces;
-      } else if (c == QLatin1Char('0')) {
-        ++wholeZeros;
-      }
-    } else if (c == QLatin1Char('.') && !point && end + 1 < pattern.size() &&
-               IsPlaceholder(pattern[end + 1])) {
-      point = true;
-    } else {
-      break;
-    }
-    ++end;
-  }
-
+  const auto [start, end, wholeZeros, fractionZeros, fractionPlaces] =
+      FindFooterPlaceholders(pattern);
   Digits d = ToDigits(value);
   Round(d, fractionPlaces);
   while (static_cast<int>(d.fraction.size()) > fractionZeros && !d.fraction.empty() &&

@@ -16,6 +16,18 @@
 
 namespace mirolet::grid {
 
+// Where a pattern's run of placeholders ([0#]+, then "." and [0#]*) stands: [start, end), with
+// its zeros before the point and the places after it; start is the pattern's size when it has
+// none.
+struct FooterPlaceholders {
+  qsizetype start = 0;
+  qsizetype end = 0;
+  int wholeZeros = 0;
+  int fractionZeros = 0;  // up to the last "0" after the point
+  int fractionPlaces = 0;
+};
+FooterPlaceholders FindFooterPlaceholders(const QString& pattern);
+
 QString FormatFooter(const QString& pattern, const SummaryValue& value,
                      const QString& decimalSeparator);
 

@@ -17,7 +17,9 @@ GridMenu::GridMenu(QWidget* view)
       sortUp_(new QAction(QStringLiteral("&Sort ascending"), this)),
       sortDown_(new QAction(QStringLiteral("Sort desce&nding"), this)),
       sortNone_(new QAction(QStringLiteral("No sor&ting"), this)),
-      filterList_(new QAction(QStringLiteral("&Filter list..."), this)) {
+      filterList_(new QAction(QStringLiteral("&Filter list..."), this)),
+      spreadsheet_(new QAction(QStringLiteral("Save as Spreads&heet..."), this)) {
+
   // The view handles Ctrl+C and Ctrl+A itself (an open editor keeps them for its text): the
   // menu only shows them.
   copy_->setShortcut(QKeySequence::Copy);
@@ -27,6 +29,9 @@ GridMenu::GridMenu(QWidget* view)
   print_->setShortcut(QKeySequence::Print);
   print_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   view_->addAction(print_);
+  spreadsheet_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  spreadsheet_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  view_->addAction(spreadsheet_);
 }
 
 void GridMenu::AddWindowAction(QAction* action) {
@@ -53,6 +58,7 @@ QMenu* GridMenu::Open(const QPoint& globalPos) {
   menu->addAction(preview_);
   menu->addAction(print_);
   menu->addAction(pdf_);
+  menu->addAction(spreadsheet_);
   menu->popup(globalPos);
   return menu;
 }

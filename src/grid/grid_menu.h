@@ -1,9 +1,10 @@
 #pragma once
 // A grid's context menu, opened by a right click, the keyboard's menu key or Shift+F10: the
 // window's own items first (above a separator), then Copy, Select all, the focused column's
-// sorting (ascending, descending, none) and filter list, Print preview, Print and Save as
-// PDF, with their shortcuts shown. Print (Ctrl+P) and the window's items also work from the
-// keyboard while the view has the focus; Copy and Select all are the view's own keys.
+// sorting (ascending, descending, none) and filter list, Print preview, Print, Save as PDF and
+// Save as Spreadsheet, with their shortcuts shown. Print (Ctrl+P), Save as Spreadsheet
+// (Ctrl+Shift+S) and the window's items also work from the keyboard while the view has the
+// focus; Copy and Select all are the view's own keys.
 
 #include <QList>
 #include <QObject>
@@ -34,6 +35,7 @@ class GridMenu : public QObject {
   QAction* SortDescending() const { return sortDown_; }
   QAction* NoSorting() const { return sortNone_; }
   QAction* FilterList() const { return filterList_; }
+  QAction* SaveAsSpreadsheet() const { return spreadsheet_; }
 
  private:
   QWidget* view_;
@@ -47,6 +49,7 @@ class GridMenu : public QObject {
   QAction* sortDown_;
   QAction* sortNone_;
   QAction* filterList_;
+  QAction* spreadsheet_;
 };
 
 }  // namespace mirolet::grid

@@ -1,14 +1,24 @@
 #include "grid/report_output.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
+#include "grid/busy_cursor.h"
+#include "grid/csv_writer.h"
 #include "grid/report_painter.h"
+#include "grid/sheet_formats.h"
+#include "grid/workbook_writer.h"
 
 namespace mirolet::grid {
 
@@ -27,20 +37,50 @@ void WriteReportPdf(const ReportPainter& report, const QString& path) {
                                  .toStdString());
 }
 
-QString AskPdfPath(QWidget* parent, const QString& caption) {
-  // Qt's own dialog, the same on every desktop (and one a test can answer).
-  QFileDialog dialog(parent, QStringLiteral("Save as PDF"));
+namespace {
+
+struct FileType {
+  QString filter;  // "PDF files (*.pdf)"
+  QString suffix;  // "pdf"
+};
+
+// Qt's own dialog, the same on every desktop (and one a test can answer), with the name
+// suggested from the caption; the path and the type chosen, or an empty path when cancelled.
+// A name typed with one of the types' suffixes is of that type whatever type is chosen.
+std::pair<QString, int> AskSavePath(QWidget* parent, const QString& title,
+                                    const std::vector<FileType>& types, const QString& caption) {
+  QFileDialog dialog(parent, title);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(QStringLiteral("PDF files (*.pdf)"));
-  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  QStringList filters;
+  for (const FileType& type : types) filters << type.filter;
+  dialog.setNameFilters(filters);
+  dialog.setDefaultSuffix(types.front().suffix);
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+    const auto i = filters.indexOf(filter);
+    if (i >= 0) dialog.setDefaultSuffix(types[static_cast<std::size_t>(i)].suffix);
+  });
   QString name = caption.isEmpty() ? QStringLiteral("Report") : caption;
   for (QChar& c : name)
     if (QStringLiteral("\\/:*?\"<>|").contains(c)) c = QLatin1Char(' ');
-  dialog.selectFile(name.trimmed() + QStringLiteral(".pdf"));
+  dialog.selectFile(name.trimmed() + QLatin1Char('.') + types.front().suffix);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().constFirst();
+  const QString path = dialog.selectedFiles().constFirst();
+  const QString suffix = QFileInfo(path).suffix();
+  for (std::size_t i = 0; i < types.size(); ++i)
+    if (suffix.compare(types[i].suffix, Qt::CaseInsensitive) == 0)
+      return {path, static_cast<int>(i)};
+  return {path,
+          static_cast<int>(std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())))};
+}
+
+}  // namespace
+
+QString AskPdfPath(QWidget* parent, const QString& caption) {
+  return AskSavePath(parent, QStringLiteral("Save as PDF"),
+                     {{QStringLiteral("PDF files (*.pdf)"), QStringLiteral("pdf")}}, caption)
+      .first;
 }
 
 void PrintReportWithDialog(const ReportPainter& report, QWidget* parent) {
@@ -61,6 +101,22 @@ void PrintReportWithDialog(const ReportPainter& report, QWidget* parent) {
 void SaveReportAsPdf(const ReportPainter& report, QWidget* parent) {
   const QString path = AskPdfPath(parent, report.Content().caption);
   if (!path.isEmpty()) WriteReportPdf(report, path);
+}
+
+void SaveReportAsSpreadsheet(const ReportContent& content, QWidget* parent) {
+  const auto [path, type] =
+      AskSavePath(parent, QStringLiteral("Save as Spreadsheet"),
+                  {{QStringLiteral("Excel workbook (*.xlsx)"), QStringLiteral("xlsx")},
+                   {QStringLiteral("CSV (*.csv)"), QStringLiteral("csv")}},
+                  content.caption);
+  if (path.isEmpty()) return;
+  BusyCursor busy;
+  if (type == 1) return WriteCsv(content, path);
+  const QLocale locale = QLocale::system();
+  WriteWorkbook(
+      content,
+      {QCoreApplication::applicationName(), MoneyNumberFormat(locale), DateNumberFormat(locale)},
+      path);
 }
 
 }  // namespace mirolet::grid

@@ -1,6 +1,7 @@
 #pragma once
-// Where a report goes: a PDF file, a printer chosen in the print dialog, or the preview. The
-// tools write a file only when the user asks for one here.
+// Where a report goes: a PDF file, a printer chosen in the print dialog, the preview, or a
+// spreadsheet (an Excel workbook or CSV). The tools write a file only when the user asks for
+// one here.
 
 #include <QString>
 
@@ -9,6 +10,7 @@ class QWidget;
 namespace mirolet::grid {
 
 class ReportPainter;
+struct ReportContent;
 
 // Writes the report as a PDF file; throws an error naming the file when it cannot.
 void WriteReportPdf(const ReportPainter& report, const QString& path);
@@ -18,5 +20,8 @@ QString AskPdfPath(QWidget* parent, const QString& caption);
 void PrintReportWithDialog(const ReportPainter& report, QWidget* parent);
 // Asks for a PDF file name, then writes it; nothing when cancelled.
 void SaveReportAsPdf(const ReportPainter& report, QWidget* parent);
+// Asks for a file in the same dialog, as an Excel workbook or CSV, then writes it with the
+// busy cursor shown; nothing when cancelled.
+void SaveReportAsSpreadsheet(const ReportContent& content, QWidget* parent);
 
 }  // namespace mirolet::grid

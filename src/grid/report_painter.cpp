@@ -27,13 +27,13 @@ constexpr double kCellPadding = 20;  // 2 points each side of a cell's text
 
 }  // namespace
 
-QStringList ReportHeadingLines(const ReportContent& content) {
+QStringList ReportHeadingLines(const ReportContent& content, const QString& timeLabel) {
   const QLocale locale = QLocale::system();
   return {
       QStringLiteral("Practice: ") + content.practice,
       QStringLiteral("Filter: ") +
           (content.filters.isEmpty() ? QStringLiteral("none (all rows)") : content.filters),
-      QStringLiteral("Printed: ") +
+      timeLabel + QStringLiteral(": ") +
           locale.toString(content.printedAt.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
           locale.toString(content.printedAt.time(), QLocale::ShortFormat),
   };

@@ -3,14 +3,12 @@
 // shown) and the painting of one page at a time. Cells are asked for as each page is painted,
 // so painting holds no more than one page's text whatever the number of pages.
 
-#include <QDateTime>
-#include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "grid/report_content.h"
 #include "grid/report_layout.h"
 
 class QPagedPaintDevice;
@@ -20,31 +18,6 @@ namespace mirolet::grid {
 
 class ReportGlyphs;
 
-struct ReportColumn {
-  QString caption;
-  double width = 0;  // as shown, in screen pixels
-  bool alignRight = false;
-};
-
-struct ReportSummary {
-  QString caption;  // of the column it stands under
-  QString text;     // in full
-};
-
-struct ReportContent {
-  QString caption;   // the window's
-  QString practice;  // the connection target
-  QString filters;   // in words; empty when every row is shown
-  QDateTime printedAt;
-  std::vector<ReportColumn> columns;  // left to right as shown
-  int rowCount = 0;
-  // The text of a cell: row and column as printed (shown order).
-  std::function<QString(int row, int column)> cell;
-  std::vector<ReportSummary> summaries;
-};
-
-// The lines under the title: practice, filters, date and time printed.
-QStringList ReportHeadingLines(const ReportContent& content);
 // "Page 3 of 12".
 QString PageNumberText(int page, int pageCount);
 

@@ -9,7 +9,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "common/busy_cursor.h"
 #include "common/fonts.h"
 #include "common/frame_fit.h"
 #include "common/guard.h"
@@ -18,6 +17,7 @@
 #include "common/message_boxes.h"
 #include "common/practice_name.h"
 #include "data/error.h"
+#include "grid/busy_cursor.h"
 #include "grid/grid_style.h"
 #include "grid/text_codec.h"
 #include "insurance/animation_thread.h"
@@ -193,7 +193,7 @@ void TfrmMain::RetrieveData() {
                          Panel3->palette().color(QPalette::Button), grid::ColorFromNumber(15451300),
                          25);
   ProcessPendingMessages();
-  common::BusyCursor busy;
+  grid::BusyCursor busy;
   try {
     IBQuery1.Open();
   } catch (...) {

@@ -5,9 +5,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QMenu>
 #include <QProcess>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -17,6 +20,7 @@
 #include "insurance/company_accounts_window.h"
 #include "insurance/main.h"
 #include "schema.h"
+#include "support/box_catcher.h"
 #include "support/grid_input.h"
 #include "support/login_driver.h"
 #include "support/test_database.h"
@@ -233,6 +237,46 @@ TEST_F(PaymentsDrilldown, DoubleClicksOpenACompanysAccountsAndAnAccountsLedger) 
   EXPECT_EQ(seen.ledgerFooter, (QStringList{"Count = 4", "Total = 3", "Total = £18.00", "Total = 4",
                                             "Total = £26.00", "Difference = £8.00"}));
   ExpectSummaryUntouched("Albion Health");
+}
+
+// A drill-down's grid saves what it shows as a spreadsheet (Ctrl+Shift+S: a name typed with
+// ".csv" is CSV whatever type the dialog shows), and a file it cannot write is said in a box,
+// as in the main windows.
+TEST_F(PaymentsDrilldown, TheAccountsSaveAsASpreadsheetAndSayWhenTheyCannot) {
+  QTemporaryDir dir;
+  QFile plain(dir.filePath("notes.txt"));
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  plain.close();
+  const QString good = dir.filePath("accounts.csv");
+  const QString bad = dir.filePath("notes.txt/accounts.csv");
+  std::vector<test::MessageBoxSeen> boxes;
+  auto accountsDone = test::OnNextModal<TfrmCompanyAccounts>([&](TfrmCompanyAccounts* form) {
+    QTableView* view = form->cxGrid1->View();
+    ASSERT_TRUE(test::WaitUntil([&] { return QApplication::focusWidget() == view; }));
+    for (const QString& name : {good, bad}) {
+      test::BoxCatcher catcher("OK");
+      auto asked = test::OnNextModal<QFileDialog>(
+          [&](QFileDialog* dialog) { test::AcceptFileDialog(dialog, name); });
+      QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+      ASSERT_TRUE(test::WaitUntil([&] { return *asked; }));
+      test::WaitUntil([&] { return !catcher.Seen().empty() || QFile::exists(name); });
+      boxes.insert(boxes.end(), catcher.Seen().begin(), catcher.Seen().end());
+    }
+    EscapeCloses(form);
+  });
+  DoubleClickRow(*window_->cxGrid1,
+                 RowShowing(*window_->cxGrid1, "cxGrid1DBTableView1NAME", "Albion Health"));
+  ASSERT_TRUE(test::WaitUntil([&] { return *accountsDone; }));
+
+  // The accounts that do not balance, as the window shows them.
+  QFile saved(good);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = saved.readAll().split('\n');
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_TRUE(lines[1].startsWith("106,")) << lines[1].toStdString();
+  EXPECT_TRUE(lines[2].startsWith("101,")) << lines[2].toStdString();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Cannot save the file " + bad + ": Not a directory.");
 }
 
 TEST_F(PaymentsDrilldown, EnterOpensTheWindowsAndACompanyThatBalancesSaysSo) {

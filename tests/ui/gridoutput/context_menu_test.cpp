@@ -53,7 +53,8 @@ TEST(GridContextMenu, OpensWithRightClickAndMenuKeyWindowItemsFirstShortcutsShow
                                 "-",
                                 "Print preview...",
                                 "Print...\tCtrl+P",
-                                "Save as PDF..."};
+                                "Save as PDF...",
+                                "Save as Spreadsheet...\tCtrl+Shift+S"};
   QMenu* menu = RightClick(view, RowPoint(view, 2));
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(MenuItems(menu), expected);

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QProcess>
 #include <QTableView>
 #include <QTest>
 #include <QWindow>
 
+#include "grid/filter_header.h"
+#include "grid/filter_popup.h"
+#include "grid_fixtures.h"
 #include "support/ui_test_support.h"
 
 namespace grid_output_test {
@@ -79,6 +83,37 @@ void ClickItem(QMenu* menu, const QString& text) {
   }
   ADD_FAILURE() << "no menu item " << text.toStdString();
   menu->close();
+}
+
+void ClickHeader(grid_test::Summary& s, const char* column) {
+  mirolet::grid::FilterHeaderView* header = s.grid.Header();
+  const int logical = s.Column(column);
+  const QPoint at(header->sectionViewportPosition(logical) + 10, header->height() / 2);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+void ChooseFilter(grid_test::Summary& s, const char* column, const QString& entry) {
+  mirolet::grid::FilterHeaderView* header = s.grid.Header();
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                    header->FilterButtonRect(s.Column(column)).center());
+  mirolet::grid::FilterPopup* popup = nullptr;
+  ASSERT_TRUE(grid_test::ProcessUntil([&] {
+    popup = qobject_cast<mirolet::grid::FilterPopup*>(QApplication::activePopupWidget());
+    return popup != nullptr && popup->isVisible();
+  }));
+  const auto items = popup->List()->findItems(entry, Qt::MatchExactly);
+  ASSERT_EQ(items.size(), 1);
+  QTest::mouseClick(popup->List()->viewport(), Qt::LeftButton, {},
+                    popup->List()->visualItemRect(items.front()).center());
+}
+
+void ShowBalancedMostTreatmentsFirst(grid_test::Summary& s) {
+  s.grid.setWindowTitle("Health Company Payments Checker");
+  s.grid.SetReportSource([] { return QStringLiteral("localhost:/srv/practices/north.fdb"); });
+  ASSERT_TRUE(mirolet::test::ShowActive(s.grid));
+  ClickHeader(s, "cxGrid1DBTableView1NUMTREAT");
+  ClickHeader(s, "cxGrid1DBTableView1NUMTREAT");
+  ChooseFilter(s, "cxGrid1DBTableView1DBColumn2", "Yes");
 }
 
 }  // namespace grid_output_test

@@ -1,6 +1,7 @@
 #pragma once
 // Opening a grid's context menu as a person does (a right click through the window, the
-// keyboard's menu key) and choosing its items with the mouse.
+// keyboard's menu key) and choosing its items with the mouse; sorting and filtering from the
+// header with the mouse.
 
 #include <QPoint>
 #include <QString>
@@ -8,6 +9,10 @@
 
 class QMenu;
 class QTableView;
+
+namespace grid_test {
+struct Summary;
+}
 
 namespace grid_output_test {
 
@@ -21,5 +26,12 @@ QMenu* PressMenuKey(QTableView* view);
 QStringList MenuItems(const QMenu* menu);
 // Clicks the item with that text (without "&" markers).
 void ClickItem(QMenu* menu, const QString& text);
+// A click on a column's header (sorts by it; a second click reverses the order).
+void ClickHeader(grid_test::Summary& s, const char* column);
+// The column's filter list opened from its header button and the entry clicked.
+void ChooseFilter(grid_test::Summary& s, const char* column, const QString& entry);
+// The summary shown as a report of it is tested: the payments checker's caption, a practice,
+// sorted by # Treatments largest first (two header clicks) and only the balanced companies.
+void ShowBalancedMostTreatmentsFirst(grid_test::Summary& s);
 
 }  // namespace grid_output_test

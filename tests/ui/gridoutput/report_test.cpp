@@ -39,28 +39,6 @@ QString Money(double value) {
 const char* const kHeader =
     "Health Company # Treatments \u00A3 Treatments # Payments \u00A3 Payments Balanced Balance";
 
-void ClickHeader(Summary& s, const char* column) {
-  FilterHeaderView* header = s.grid.Header();
-  const int logical = s.Column(column);
-  const QPoint at(header->sectionViewportPosition(logical) + 10, header->height() / 2);
-  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-}
-
-void ChooseFilter(Summary& s, const char* column, const QString& entry) {
-  FilterHeaderView* header = s.grid.Header();
-  QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                    header->FilterButtonRect(s.Column(column)).center());
-  FilterPopup* popup = nullptr;
-  ASSERT_TRUE(grid_test::ProcessUntil([&] {
-    popup = qobject_cast<FilterPopup*>(QApplication::activePopupWidget());
-    return popup != nullptr && popup->isVisible();
-  }));
-  const auto items = popup->List()->findItems(entry, Qt::MatchExactly);
-  ASSERT_EQ(items.size(), 1);
-  QTest::mouseClick(popup->List()->viewport(), Qt::LeftButton, {},
-                    popup->List()->visualItemRect(items.front()).center());
-}
-
 // Right click, "Save as PDF...", the file's name typed into the dialog.
 void SaveThroughMenu(Summary& s, const QString& path) {
   QTableView* view = s.grid.View();
@@ -102,13 +80,8 @@ void InsertNumberedCompanies(Summary& s, int count) {
 TEST(GridReport, PdfHoldsHeadingRowsAsShownAndTheFooterInFull) {
   Summary s(Summary::StandardRows());
   s.query->Open();
-  s.grid.setWindowTitle("Health Company Payments Checker");
-  s.grid.SetReportSource([] { return QStringLiteral("localhost:/srv/practices/north.fdb"); });
-  ASSERT_TRUE(mirolet::test::ShowActive(s.grid));
   // Sorted by # Treatments, largest first; only the balanced companies.
-  ClickHeader(s, "cxGrid1DBTableView1NUMTREAT");
-  ClickHeader(s, "cxGrid1DBTableView1NUMTREAT");
-  ChooseFilter(s, "cxGrid1DBTableView1DBColumn2", "Yes");
+  ASSERT_NO_FATAL_FAILURE(ShowBalancedMostTreatmentsFirst(s));
   ASSERT_EQ(s.grid.RowCountShown(), 3);
   const QString printedOn = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
 

@@ -1,9 +1,9 @@
-#include "common/busy_cursor.h"
+#include "grid/busy_cursor.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 
-namespace mirolet::common {
+namespace mirolet::grid {
 
 BusyCursor::BusyCursor() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -20,4 +20,4 @@ void BusyCursor::Restore() {
   QApplication::restoreOverrideCursor();
 }
 
-}  // namespace mirolet::common
+}  // namespace mirolet::grid

@@ -1,8 +1,8 @@
 #pragma once
-// The wait cursor over every window of the program while the UI thread blocks on the server:
-// a window frozen for seconds without it looks hung.
+// The wait cursor over every window of the program while the UI thread blocks (on the server,
+// or writing a large file): a window frozen for seconds without it looks hung.
 
-namespace mirolet::common {
+namespace mirolet::grid {
 
 class BusyCursor {
  public:
@@ -21,4 +21,4 @@ class BusyCursor {
   bool set_ = true;
 };
 
-}  // namespace mirolet::common
+}  // namespace mirolet::grid
