@@ -6,11 +6,14 @@
 
 #include "common/platform.h"
 #include "common/startup.h"
+#include "common/termination_signals.h"
 #include "diarystats/main.h"
 
 int main(int argc, char** argv) {
+  mirolet::common::HoldTerminationSignals();
   mirolet::common::PreferXcbPlatform();
   QApplication app(argc, argv);
+  const mirolet::common::TerminationWatch endOnSignal;
   auto form = mirolet::common::CreateMainForm<mirolet::diarystats::TfrmMain>();
   if (!form) return mirolet::common::kStartFailedExitCode;
   mirolet::diarystats::frmMain = form.get();

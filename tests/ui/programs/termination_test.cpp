@@ -1,0 +1,136 @@
+// Both programs, logged in to a practice, asked to end from outside (SIGTERM as at logout or
+// `kill`, SIGINT as from a terminal): each ends with the code of a normal end and leaves no
+// attachment on the server. The programs are run as built on the tests' X server and driven from
+// outside as a person would: the File menu opened with the mouse, the password typed.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStringList>
+
+#include <csignal>
+#include <string>
+
+#include "common/file_settings_store.h"
+#include "common/settings_store.h"
+#include "data/query.h"
+#include "data/transaction.h"
+#include "schema.h"
+#include "support/test_database.h"
+#include "support/ui_test_support.h"
+
+namespace {
+
+using mirolet::test::kModalTimeoutMs;
+using mirolet::test::WaitUntil;
+
+// Runs xdotool (the X server's own view of windows, the mouse and keys) and gives what it printed.
+QString Xdotool(const QStringList& arguments) {
+  QProcess xdotool;
+  xdotool.start("xdotool", arguments);
+  xdotool.waitForFinished(kModalTimeoutMs);
+  return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
+// The first visible window of the process whose title matches, or empty.
+QString WindowOf(const QProcess& program, const QString& title) {
+  const QString found = Xdotool({"search", "--all", "--onlyvisible", "--pid",
+                                 QString::number(program.processId()), "--name", title});
+  return found.split('\n').first();
+}
+
+QString WaitForWindowOf(const QProcess& program, const QString& title) {
+  QString window;
+  WaitUntil([&] { return !(window = WindowOf(program, title)).isEmpty(); });
+  return window;
+}
+
+// The program's attachments as the server's monitoring tables show them now.
+long AttachmentsOf(mirolet::testing::TestDatabase& practice, qint64 pid) {
+  auto db = practice.Connect();
+  mirolet::data::Transaction transaction(*db);  // a snapshot of its own: the present
+  mirolet::data::Query query(*db, transaction, "Monitor");
+  query.SetSQL("select count(*) from MON$ATTACHMENTS where MON$REMOTE_PID = :pid");
+  query.ParamByName("pid").SetInteger(int(pid));
+  query.Open();
+  return query.Fields(0).AsInteger();
+}
+
+struct Ending {
+  const char* name;
+  const char* executable;
+  const char* mainTitle;   // the main window, found by its title
+  const char* afterLogin;  // what shows once logged in: a box still open, or the main window
+  int signal;
+};
+
+void PrintTo(const Ending& e, std::ostream* os) {
+  *os << e.name;
+}
+
+class EndedFromOutside : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(EndedFromOutside, EndsWithTheNormalCodeAndLeavesNoAttachment) {
+  const Ending& ending = GetParam();
+  mirolet::testing::TestDatabase practice("ending");
+  mirolet::practice::CreatePracticeSchema(practice.Admin());
+  practice.Execute("insert into PATPER (ACCNUMBER, FIRST, SURNAME) values (301, 'Ann', 'Smith')");
+  practice.Execute(
+      "insert into DIARYTWO (ACTIVITYID, ACCOUNT, STARTDATE, STARTTIME, ENDTIME, SUBJECT) "
+      "values (1, 301, current_date - 1, '09:00', '09:30', 'Check-up')");
+
+  // The last login, as the dialog keeps it (the test main points the settings at a folder of
+  // its own, which the program inherits): only the password is left to type.
+  {
+    auto store = mirolet::common::MakeUserSettingsStore();
+    ASSERT_TRUE(store->OpenKey("SOFTWARE\\MIROLET\\CURRENT", true));
+    store->WriteString("Current Database", QString::fromStdString(practice.Path()));
+    store->WriteString("Server", "local");
+    store->WriteString("ActiveServer", "local");
+    store->WriteString("Current User", "DEMO");
+  }
+
+  QProcess program;
+  program.start(ending.executable, {});
+  ASSERT_TRUE(program.waitForStarted());
+  const auto cleanUp = qScopeGuard([&] {
+    if (program.state() != QProcess::NotRunning) {
+      program.kill();
+      program.waitForFinished();
+    }
+  });
+
+  const QString main = WaitForWindowOf(program, ending.mainTitle);
+  ASSERT_FALSE(main.isEmpty()) << "no main window";
+  // File, then its first item (Log In), with the mouse on the menu bar and keys in the menu.
+  Xdotool({"mousemove", "--window", main, "14", "10", "click", "1"});
+  Xdotool({"sleep", "0.3", "key", "Down", "Return"});
+  const QString login = WaitForWindowOf(program, "^Mirolet Practice Login$");
+  ASSERT_FALSE(login.isEmpty()) << "the login dialog did not open";
+  Xdotool({"windowfocus", "--sync", login, "type", "demo"});
+  Xdotool({"key", "Return"});
+
+  ASSERT_TRUE(WaitUntil([&] { return AttachmentsOf(practice, program.processId()) == 1; }))
+      << "the program did not log in";
+  ASSERT_FALSE(WaitForWindowOf(program, ending.afterLogin).isEmpty());
+
+  ::kill(pid_t(program.processId()), ending.signal);
+  ASSERT_TRUE(program.waitForFinished(kModalTimeoutMs)) << "the program went on";
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_EQ(AttachmentsOf(practice, program.processId()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, EndedFromOutside,
+    ::testing::Values(
+        // The payments checker asks "Retrieve data?" after a login: it ends with the box open.
+        Ending{"InsuranceByTermWithABoxOpen", MIROLET_INSURANCE_EXE,
+               "^Mirolet Health Company Payments Checker$", "^Confirm$", SIGTERM},
+        Ending{"DiaryStatsByTerm", MIROLET_DIARYSTATS_EXE, "^Mirolet Diary Statistics$",
+               "^Mirolet Diary Statistics$", SIGTERM},
+        Ending{"DiaryStatsByInterrupt", MIROLET_DIARYSTATS_EXE, "^Mirolet Diary Statistics$",
+               "^Mirolet Diary Statistics$", SIGINT}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
