@@ -314,22 +314,25 @@ std::shared_ptr<Statement> Query::RunUpdate(const std::string& sql) {
       [this](const std::string& name) { return RowValue(name); }, OnExecute);
 }
 
-std::int64_t Query::RunRowWrite(const std::string& sql) {
-  Database& database = OpenConnection();
+void Query::WriteOneRow(const std::string& sql, RowNotFound::Action action) {
+  const bool modify = action == RowNotFound::Action::Modify;
+  const std::string row = Prefix() + "The row to " + (modify ? "modify" : "delete");
+  // A connection let go of after its server went away says so before the savepoint is tried.
+  OpenConnection();
   EnsureTransaction();
-  Transaction& transaction = ActiveTransaction();
   // The statement's own savepoint: a key shared by several rows (a table without a primary key)
   // must not change them all. A later savepoint of the same name replaces this one, and the
   // transaction's end discards it, so it is never released by name.
-  transaction.ExecuteImmediate("SAVEPOINT MIROLET_ROW_WRITE");
-  const std::int64_t changed =
-      updates_
-          .Run(
-              database, transaction, sql,
-              [this](const std::string& name) { return RowValue(name); }, OnExecute)
-          ->RowsChanged();
-  if (changed > 1) transaction.ExecuteImmediate("ROLLBACK TO SAVEPOINT MIROLET_ROW_WRITE");
-  return changed;
+  ActiveTransaction().ExecuteImmediate("SAVEPOINT MIROLET_ROW_WRITE");
+  const std::int64_t changed = RunUpdate(sql)->RowsChanged();
+  if (changed == 0)
+    throw RowNotFound(action, row + " was not found; another user may have deleted it");
+  if (changed > 1) {
+    ActiveTransaction().ExecuteImmediate("ROLLBACK TO SAVEPOINT MIROLET_ROW_WRITE");
+    throw RowNotUnique(action, row + " shares its key with " + std::to_string(changed - 1) +
+                                   " other row(s); nothing was " +
+                                   (modify ? "changed" : "deleted"));
+  }
 }
 
 void Query::Post() {
@@ -340,15 +343,7 @@ void Query::Post() {
       throw Error("Field '" + field.DisplayName() + "' must have a value");
   }
   CheckHasUpdate(UpdateObject ? UpdateObject->ModifySQL : std::string(), "modify");
-  const std::int64_t changed = RunRowWrite(UpdateObject->ModifySQL);
-  if (changed == 0)
-    throw RowNotFound(
-        RowNotFound::Action::Modify,
-        Prefix() + "The row to modify was not found; another user may have deleted it");
-  if (changed > 1)
-    throw RowNotUnique(RowNotUnique::Action::Modify,
-                       Prefix() + "The row to modify shares its key with " +
-                           std::to_string(changed - 1) + " other row(s); nothing was changed");
+  WriteOneRow(UpdateObject->ModifySQL, RowNotFound::Action::Modify);
   const auto row = static_cast<std::size_t>(current_);
   for (std::size_t f = 0; f < rows_.FieldCount(); ++f)
     if (!rows_.FieldAt(f).Calculated()) rows_.ColumnOf(f).Set(row, edit_.At(f));
@@ -367,15 +362,7 @@ void Query::Delete() {
   CheckHasUpdate(UpdateObject ? UpdateObject->DeleteSQL : std::string(), "delete from");
   if (state_ == DataSetState::Edit) Cancel();
   const ScopedValue<bool> deleting(deleting_, true);
-  const std::int64_t changed = RunRowWrite(UpdateObject->DeleteSQL);
-  if (changed == 0)
-    throw RowNotFound(
-        RowNotFound::Action::Delete,
-        Prefix() + "The row to delete was not found; another user may have deleted it");
-  if (changed > 1)
-    throw RowNotUnique(RowNotUnique::Action::Delete,
-                       Prefix() + "The row to delete shares its key with " +
-                           std::to_string(changed - 1) + " other row(s); nothing was deleted");
+  WriteOneRow(UpdateObject->DeleteSQL, RowNotFound::Action::Delete);
   const auto row = static_cast<std::size_t>(current_);
   rows_.Erase(row);
   const long count = static_cast<long>(rows_.Count());

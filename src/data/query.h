@@ -12,6 +12,7 @@
 #include "data/data_link.h"
 #include "data/dependents.h"
 #include "data/edit_buffer.h"
+#include "data/error.h"
 #include "data/field.h"
 #include "data/row_set.h"
 #include "data/statement_text.h"
@@ -151,9 +152,9 @@ class Query {
   Value RowValue(const std::string& name) const;
   // Runs one of the update statements (or the refresh) with the current row's values.
   std::shared_ptr<Statement> RunUpdate(const std::string& sql);
-  // Runs a modify or delete statement written for the current row and gives how many rows it
-  // changed; one that reached more than one row is undone before this returns.
-  std::int64_t RunRowWrite(const std::string& sql);
+  // Runs a modify or delete statement written for the current row, which must change exactly
+  // that row: none changed throws RowNotFound; more than one is undone and throws RowNotUnique.
+  void WriteOneRow(const std::string& sql, RowNotFound::Action action);
   // Starts the transaction when it may start by itself; otherwise it must be active.
   void EnsureTransaction();
   // The open connection and the active transaction that a statement runs in.
