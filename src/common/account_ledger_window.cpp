@@ -52,6 +52,7 @@ TfrmAccountLedger::TfrmAccountLedger(data::Database& database, data::Transaction
       {"TOTALPAY", grid::SummaryKind::Sum, "Total = £0.00"},
       {"Difference", grid::SummaryKind::Sum, "Difference = £0.00"},
   });
+  cxGrid1->SetReadTexts({"the ledger", "Reading the ledger was stopped; no figures are shown."});
   cxGrid1->SetDataSet(&Ledger);
 }
 

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "grid/read_progress.h"
+
 namespace mirolet::common {
 namespace {
 
@@ -20,6 +22,8 @@ bool Closed(QWidget* (*active)()) {
 }  // namespace
 
 void EndProgram() {
+  // A read under way ends first: no window closes while its rows arrive.
+  grid::ReadProgress::StopAll();
   QCoreApplication::exit(0);
   while (Closed(&QApplication::activePopupWidget)) {
   }

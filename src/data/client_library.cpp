@@ -55,6 +55,7 @@ ClientLibrary::ClientLibrary(const std::string& fileName)
   LookUp(handle_, "isc_dsql_sql_info", api_->dsql_sql_info);
   LookUp(handle_, "isc_sqlcode", api_->sqlcode);
   LookUp(handle_, "fb_interpret", api_->interpret);
+  LookUp(handle_, "fb_cancel_operation", api_->cancel_operation);
 }
 
 ClientLibrary::~ClientLibrary() {

@@ -26,6 +26,13 @@ class DataLink {
   virtual void CurrentChanged() {}                       // another row became current
   virtual void StateChanged() {}                         // browse, edit
   virtual void DataSetDestroyed() {}                     // the query is going: let go of it
+  // An open is reading its rows: told when the statement has been sent and again every so
+  // often while rows arrive (rows: how many so far; the query is not open yet, and its rows
+  // must not be looked at). A follower that throws stops the read: the open fails with that
+  // error, as any failed open does.
+  virtual void DataSetReading(std::size_t /*rows*/) {}
+  // The read that DataSetReading told of has ended, whether the open succeeded or failed.
+  virtual void DataSetReadEnded() {}
 };
 
 class DataLinks {

@@ -1,5 +1,10 @@
 #include "data/database.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "data/detail/client_api.h"
 
 #include "data/error.h"
@@ -10,7 +15,17 @@
 
 namespace mirolet::data {
 
-Database::Database(std::shared_ptr<ClientLibrary> library) : library_(std::move(library)) {}
+Database::Database(std::shared_ptr<ClientLibrary> library)
+    : library_(std::move(library)), watchdog_([api = &library_->Api()](ApiHandle connection) {
+        // The abort form: the raise form only asks the server, which is what does not answer.
+        ISC_STATUS_ARRAY ignored{};
+        api->cancel_operation(ignored, &connection, fb_cancel_abort);
+      }) {}
+
+void Database::SetCallTimeout(std::chrono::seconds timeout) {
+  callTimeout_ = timeout;
+  watchdog_.SetTimeout(timeout);
+}
 
 Database::~Database() {
   queries_.Tell(OwnerNews::Going);
@@ -64,6 +79,14 @@ std::string Database::BuildParameterBlock() const {
     add(isc_dpb_user_name, *user);
   }
   if (auto password = params_.Get("password")) add(isc_dpb_password, *password);
+  if (callTimeout_.count() > 0) {
+    // Seconds as a four-byte little-endian number.
+    const auto seconds =
+        static_cast<std::uint32_t>(std::min<long long>(callTimeout_.count(), 65535));
+    dpb += static_cast<char>(isc_dpb_connect_timeout);
+    dpb += '\4';
+    for (int shift = 0; shift < 32; shift += 8) dpb += static_cast<char>((seconds >> shift) & 0xff);
+  }
   return dpb;
 }
 
@@ -105,6 +128,7 @@ long Database::InfoNumber(unsigned char item) const {
   char request[] = {static_cast<char>(item), isc_info_end};
   char buffer[64] = {};
   auto handle = handle_;
+  const auto watched = watchdog_.Watch(handle_);
   library_->Api().database_info(status, &handle, sizeof request, request, sizeof buffer, buffer);
   library_->Check(status);
   return static_cast<long>(
@@ -123,7 +147,10 @@ void Database::Close() {
     if (t.InTransaction()) t.Commit();
   });
   ISC_STATUS_ARRAY status{};
-  library_->Api().detach_database(status, &handle_);
+  {
+    const auto watched = WatchCall();
+    library_->Api().detach_database(status, &handle_);
+  }
   if (status[0] == 1 && status[1] != 0) {
     // A connection whose server has gone cannot be detached cleanly; it is gone all the same.
     const Error error = library_->ErrorOf(status);
@@ -140,6 +167,15 @@ void Database::Check(const ISC_STATUS* status) {
   if (status[0] != 1 || status[1] == 0) return;
   // The error first: the calls below may reuse the library's buffers that its text points into.
   const Error error = library_->ErrorOf(status);
+  if (watchdog_.EndedLastCall()) {
+    // The watchdog closed the connection under the call: it is gone, whatever the codes say.
+    LetGoOfLostConnection();
+    std::vector<long> codes = error.Codes();
+    if (!error.IsConnectionLost()) codes.push_back(isc_network_error);
+    throw Error("The practice server did not answer for " + std::to_string(callTimeout_.count()) +
+                    " seconds; the connection was closed.",
+                std::move(codes), error.SqlCode() != 0 ? error.SqlCode() : -902);
+  }
   if (error.IsConnectionLost()) LetGoOfLostConnection();
   throw error;
 }
@@ -178,6 +214,7 @@ void Database::CreateDatabase(const std::string& target, const std::string& user
                           std::to_string(pageSize) + " DEFAULT CHARACTER SET " + characterSet;
   ISC_STATUS_ARRAY status{};
   isc_tr_handle transaction = 0;
+  const auto watched = WatchCall();
   library_->Api().dsql_execute_immediate(status, &handle_, &transaction, 0, sql.c_str(), 3,
                                          nullptr);
   if (status[0] == 1 && status[1] != 0) {

@@ -1,10 +1,12 @@
 #pragma once
 // One connection to a practice database.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "data/call_watchdog.h"
 #include "data/client_library.h"
 #include "data/dependents.h"
 #include "data/parameter_list.h"
@@ -31,6 +33,15 @@ class Database {
   const std::string& DatabaseName() const { return databaseName_; }
   void SetParam(const std::string& name, const std::string& value);
   const ParameterList& Params() const { return params_; }
+
+  // How long a call may go without an answer from the server: a connect gives up after it
+  // (the client library's connect timeout), and any other call is ended from another thread
+  // and fails as a lost connection with "The practice server did not answer for N seconds; the
+  // connection was closed." Zero, the default, waits for ever, as the client library does.
+  void SetCallTimeout(std::chrono::seconds timeout);
+  std::chrono::seconds CallTimeout() const { return callTimeout_; }
+  // Marks one blocking call on this connection for the watchdog (see SetCallTimeout).
+  [[nodiscard]] CallWatchdog::Call WatchCall() { return watchdog_.Watch(handle_); }
 
   // Dialect asked for; lowered to the database's own when that is lower.
   int SQLDialect() const { return dialect_; }
@@ -92,11 +103,14 @@ class Database {
 
   std::shared_ptr<ClientLibrary> library_;
   ApiHandle handle_ = 0;
+  std::chrono::seconds callTimeout_{0};
   std::string databaseName_;
   ParameterList params_;
   int dialect_ = 3;
   Dependents<Database, Transaction> transactions_;
   Dependents<Database, Query> queries_;
+  // Last: its thread stops before anything it could reach goes.
+  mutable CallWatchdog watchdog_;
 };
 
 }  // namespace mirolet::data

@@ -63,4 +63,19 @@ class RowNotUnique : public Error {
   Action action_;
 };
 
+// A read that the user stopped before all its rows had arrived: the open failed, the query
+// stays closed, and the connection is as good as before. Its text says what was stopped.
+class ReadStopped : public Error {
+ public:
+  using Error::Error;
+};
+
+// A commit that lost its connection while waiting for the server's answer: the request may
+// have reached the server, so the change may be saved or not, and only the server can say.
+// (A connection found lost when the request was sent gives a plain Error: nothing was saved.)
+class CommitUnconfirmed : public Error {
+ public:
+  explicit CommitUnconfirmed(const Error& cause) : Error(cause) {}
+};
+
 }  // namespace mirolet::data

@@ -1,6 +1,7 @@
 #include "data/query.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "data/database.h"
 #include "data/detail/statement.h"
@@ -107,6 +108,36 @@ void Query::SetCurrentValue(const Field& field, const Value& value) {
 
 // ---- open and close -------------------------------------------------------------------
 
+namespace {
+
+// Tells the followers how a read is going: once the statement has run, then every tenth of a
+// second while rows arrive (often enough for a window to stay alive, seldom enough to cost
+// nothing), and that it ended, however it ends.
+class ReadNotices {
+ public:
+  explicit ReadNotices(const DataLinks& links) : links_(links) {}
+  ~ReadNotices() {
+    links_.Notify([](DataLink& link) { link.DataSetReadEnded(); });
+  }
+  ReadNotices(const ReadNotices&) = delete;
+  ReadNotices& operator=(const ReadNotices&) = delete;
+
+  void Tell(std::size_t rows) const {
+    links_.Notify([rows](DataLink& link) { link.DataSetReading(rows); });
+    last_ = std::chrono::steady_clock::now();
+  }
+  void TellWhenDue(std::size_t rows) const {
+    if (std::chrono::steady_clock::now() - last_ >= kInterval) Tell(rows);
+  }
+
+ private:
+  static constexpr std::chrono::milliseconds kInterval{100};
+  const DataLinks& links_;
+  mutable std::chrono::steady_clock::time_point last_;
+};
+
+}  // namespace
+
 void Query::Open() {
   if (Active()) return;
   if (BeforeOpen) BeforeOpen(*this);
@@ -125,15 +156,18 @@ void Query::Open() {
       fieldsFromResult_ = true;
     }
     ResultReader reader(statement, rows_, Prefix());
+    const ReadNotices notices(links_);
     if (OnExecute) OnExecute(text_.Sql(), inputs);
     statement.Execute(ActiveTransaction(), inputs);
     rows_.Clear();
     bool calculate = false;
     for (std::size_t f = 0; f < rows_.FieldCount(); ++f)
       calculate = calculate || (OnCalcFields && rows_.FieldAt(f).Calculated());
+    notices.Tell(0);
     while (statement.Fetch()) {
       reader.AppendRow();
       if (calculate) ComputeCalculated(rows_.Count() - 1);
+      notices.TellWhenDue(rows_.Count());
     }
   } catch (...) {
     CloseSilently();

@@ -46,12 +46,14 @@ Statement::Statement(Database& database, Transaction& transaction, const std::st
   if (!database.Connected()) throw Error("Cannot perform operation -- DB is not open");
   if (!transaction.InTransaction()) throw Error("Transaction is not active");
   ISC_STATUS_ARRAY status{};
+  const auto watched = database_.WatchCall();
   library_.Api().dsql_allocate_statement(status, database.Handle(), &handle_);
   database_.Check(status);
   try {
     // Room for the columns of most statements: the prepare then describes them, with no
     // second describe into a larger area.
     outputArea_ = MakeArea(output_, kColumnsAtPrepare);
+    const auto preparing = database_.WatchCall();
     library_.Api().dsql_prepare(status, transaction.Handle(), &handle_, 0, sql.c_str(),
                                 static_cast<unsigned short>(database.SQLDialect()), output_);
     database_.Check(status);
@@ -77,15 +79,18 @@ void Statement::Describe() {
   if (output_->sqld > output_->sqln) {
     const int count = output_->sqld;
     outputArea_ = MakeArea(output_, count);
+    const auto watched = database_.WatchCall();
     library_.Api().dsql_describe(status, &handle_, SQLDA_VERSION1, output_);
     database_.Check(status);
   }
   inputArea_ = MakeArea(input_, kParametersAtPrepare);
+  const auto describing = database_.WatchCall();
   library_.Api().dsql_describe_bind(status, &handle_, SQLDA_VERSION1, input_);
   database_.Check(status);
   if (input_->sqld > input_->sqln) {
     const int count = input_->sqld;
     inputArea_ = MakeArea(input_, count);
+    const auto rewatched = database_.WatchCall();
     library_.Api().dsql_describe_bind(status, &handle_, SQLDA_VERSION1, input_);
     database_.Check(status);
   }
@@ -106,6 +111,7 @@ void Statement::Describe() {
 
   const char request[] = {isc_info_sql_stmt_type, isc_info_end};
   char buffer[16] = {};
+  const auto asking = database_.WatchCall();
   library_.Api().dsql_sql_info(status, &handle_, sizeof request, request, sizeof buffer, buffer);
   database_.Check(status);
   statementType_ = static_cast<int>(
@@ -200,11 +206,13 @@ void Statement::Execute(Transaction& transaction, const std::vector<Value>& inpu
     cursorOpen_ = false;
   }
   if (IsSelect()) {
+    const auto watched = database_.WatchCall();
     library_.Api().dsql_execute(status, transaction.Handle(), &handle_, SQLDA_VERSION1, input_);
     database_.Check(status);
     cursorOpen_ = true;
   } else {
     // Singleton results (EXECUTE PROCEDURE, RETURNING) come back through the output area.
+    const auto watched = database_.WatchCall();
     library_.Api().dsql_execute2(status, transaction.Handle(), &handle_, SQLDA_VERSION1, input_,
                                  output_->sqld > 0 ? output_ : nullptr);
     database_.Check(status);
@@ -214,6 +222,7 @@ void Statement::Execute(Transaction& transaction, const std::vector<Value>& inpu
 bool Statement::Fetch() {
   if (!cursorOpen_) return false;
   ISC_STATUS_ARRAY status{};
+  const auto watched = database_.WatchCall();
   const ISC_STATUS result = library_.Api().dsql_fetch(status, &handle_, SQLDA_VERSION1, output_);
   if (result == 100) {
     library_.Api().dsql_free_statement(status, &handle_, DSQL_close);
@@ -230,6 +239,7 @@ std::int64_t Statement::RowsChanged() {
   const char request[] = {isc_info_sql_records, isc_info_end};
   char buffer[64] = {};
   ISC_STATUS_ARRAY status{};
+  const auto watched = database_.WatchCall();
   library_.Api().dsql_sql_info(status, &handle_, sizeof request, request, sizeof buffer, buffer);
   database_.Check(status);
   char wanted = 0;

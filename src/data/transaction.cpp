@@ -41,6 +41,7 @@ void Transaction::EndSilently() {
   Database* database = database_.Get();
   if (!InTransaction() || database == nullptr) return;
   ISC_STATUS_ARRAY status{};
+  const auto watched = database->WatchCall();
   database->Library().Api().commit_transaction(status, &handle_);
   if (status[0] == 1 && status[1] != 0)
     database->Library().Api().rollback_transaction(status, &handle_);
@@ -82,6 +83,7 @@ void Transaction::StartTransaction() {
     const char* tpb;
   } teb{database->Handle(), static_cast<int>(tpb.size()), tpb.empty() ? nullptr : tpb.data()};
   ISC_STATUS_ARRAY status{};
+  const auto watched = database->WatchCall();
   database->Library().Api().start_multiple(status, &handle_, 1, &teb);
   if (status[0] == 1 && status[1] != 0) {
     handle_ = 0;
@@ -106,8 +108,17 @@ void Transaction::Commit() {
   CheckActive();
   Database& database = CloseQueries();
   ISC_STATUS_ARRAY status{};
-  database.Library().Api().commit_transaction(status, &handle_);
-  database.Check(status);
+  {
+    const auto watched = database.WatchCall();
+    database.Library().Api().commit_transaction(status, &handle_);
+  }
+  try {
+    database.Check(status);
+  } catch (const Error& error) {
+    if (error.IsConnectionLost() && !error.HasCode(isc_net_write_err))
+      throw CommitUnconfirmed(error);
+    throw;
+  }
   handle_ = 0;
 }
 
@@ -115,6 +126,7 @@ void Transaction::Rollback() {
   CheckActive();
   Database& database = CloseQueries();
   ISC_STATUS_ARRAY status{};
+  const auto watched = database.WatchCall();
   database.Library().Api().rollback_transaction(status, &handle_);
   database.Check(status);
   handle_ = 0;
@@ -126,6 +138,7 @@ void Transaction::ExecuteImmediate(const std::string& sql) {
   if (database == nullptr || !database->Connected())
     throw Error("Cannot perform operation -- DB is not open");
   ISC_STATUS_ARRAY status{};
+  const auto watched = database->WatchCall();
   database->Library().Api().dsql_execute_immediate(
       status, database->Handle(), &handle_, 0, sql.c_str(),
       static_cast<unsigned short>(database->SQLDialect()), nullptr);

@@ -140,6 +140,8 @@ TfrmDiaryDetails::TfrmDiaryDetails(data::Database& database, const grid::GridSty
       {"cxGrid1DBTableView1SUBJECT", "SUBJECT", "Subject", 460, grid::ColumnKind::Text},
   });
   cxGrid1->SetEditable(true);
+  cxGrid1->SetReadTexts(
+      {"the appointments", "Reading the appointments was stopped; none are shown."});
   cxGrid1->SetNavigatorVisible(true);
   cxGrid1->SetDataSet(&PatAppts);
   cxGrid1->SetReportSource(common::PracticeNameOf(database));

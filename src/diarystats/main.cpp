@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/account_ledger_window.h"
+#include "common/connection_settings.h"
 #include "common/error_display.h"
 #include "common/fonts.h"
 #include "common/frame_fit.h"
@@ -23,12 +24,6 @@
 namespace mirolet::diarystats {
 
 TfrmMain* frmMain = nullptr;
-
-namespace {
-std::string Utf8(const QString& text) {
-  return text.toUtf8().toStdString();
-}
-}  // namespace
 
 TfrmMain::TfrmMain(std::shared_ptr<data::ClientLibrary> library)
     : IBDatabase1(std::move(library)),
@@ -71,6 +66,7 @@ void TfrmMain::CreateComponents() {
   cxGrid1->setObjectName("cxGrid1");
   cxGrid1->View()->setAccessibleName("Patient activity");
   cxGrid1->SetEditable(false);
+  cxGrid1->SetReadTexts({"the summary", "Reading the summary was stopped; no figures are shown."});
   cxGrid1->SetStyleSheet(GridTableViewStyleSheetDevExpress);
   using grid::ColumnKind;
   cxGrid1->SetColumns({
@@ -127,10 +123,8 @@ void TfrmMain::LogIn1Click() {
   // A fresh dialog for every login, freed when this handler ends, however it ends.
   common::TLog_In dialog(*this);
   if (dialog.exec() != QDialog::Accepted) return;
-  IBDatabase1.SetConnected(false);
-  IBDatabase1.SetParam("User_name", Utf8(LoginUser));
-  IBDatabase1.SetParam("password", Utf8(LoginPassword));
-  IBDatabase1.SetDatabaseName(Utf8(LoginDatabase));
+  common::DropConnection([this] { IBDatabase1.SetConnected(false); });
+  common::ApplyLogin(IBDatabase1, *this);
   // Attach and the summary it opens: either failure is shown, and the sequence ends.
   common::GuardedInformation([this] { IBDatabase1.SetConnected(true); });
 }
@@ -142,7 +136,7 @@ void TfrmMain::Exit1Click() {
 bool TfrmMain::FormCloseQuery() {
   if (!common::AskConfirmation("Close this program?")) return false;
   try {
-    IBDatabase1.SetConnected(false);
+    common::DropConnection([this] { IBDatabase1.SetConnected(false); });
   } catch (const std::exception& e) {
     // The close is abandoned: the window stays open with whatever the drop left.
     common::ShowDefaultError(QString::fromUtf8(e.what()));

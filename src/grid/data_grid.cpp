@@ -33,6 +33,7 @@
 #include "grid/grid_view.h"
 #include "grid/grid_zoom.h"
 #include "grid/query_model.h"
+#include "grid/read_progress.h"
 #include "grid/report_output.h"
 #include "grid/report_painter.h"
 #include "grid/report_preview.h"
@@ -238,6 +239,25 @@ DataGrid::DataGrid(QWidget* parent)
 
   SetStyleSheet(GridStyleSheet{});
   UpdateNavigator();
+  FollowReads();
+}
+
+void DataGrid::FollowReads() {
+  readProgress_ = new ReadProgress(this, frame_);
+  model_->WhileReading = [this](std::size_t rows) {
+    // Rows kept from before a read again are not painted while the query is closed under
+    // them: the view keeps its picture until the new rows are told.
+    if (!readProgress_->Reading() && model_->KeepsClosedRows()) view_->setUpdatesEnabled(false);
+    readProgress_->Tick(rows);
+  };
+  model_->ReadEnded = [this] {
+    readProgress_->End();
+    if (!view_->updatesEnabled()) view_->setUpdatesEnabled(true);
+  };
+}
+
+void DataGrid::SetReadTexts(ReadTexts texts) {
+  readProgress_->SetTexts(std::move(texts));
 }
 
 DataGrid::~DataGrid() {
@@ -245,6 +265,8 @@ DataGrid::~DataGrid() {
   // destroyed by then, or the query, which may be gone already (see SetDataSet).
   selection_->BeforeRowChange = nullptr;
   model_->OnError = nullptr;
+  model_->WhileReading = nullptr;
+  model_->ReadEnded = nullptr;
   header_->IsFiltered = nullptr;
   const std::initializer_list<QObject*> parts = {
       model_,     proxy_,     selection_,

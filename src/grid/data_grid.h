@@ -22,6 +22,7 @@
 #include "grid/grid_style.h"
 #include "grid/grid_types.h"
 #include "grid/navigator_bar.h"
+#include "grid/read_progress.h"
 #include "grid/summary.h"
 
 class QAbstractButton;
@@ -118,6 +119,10 @@ class DataGrid : public QWidget {
   // Asks for a file, then writes what the grid shows as an Excel workbook or as CSV.
   void SaveAsSpreadsheet();
 
+  // The words of the progress shown while the query reads, and of a read stopped by the user.
+  void SetReadTexts(ReadTexts texts);
+  ReadProgress* Progress() const { return readProgress_; }
+
   // Larger text: +1, -1, 0 (back to 100 %). Zoom() is the factor now shown.
   void ZoomBy(int direction);
   double Zoom() const;
@@ -167,6 +172,7 @@ class DataGrid : public QWidget {
   void ShowFooterTexts();
   int SummaryColumn(const FooterSummary& summary) const;
   SummaryValue SummaryFigure(const FooterSummary& summary, const std::vector<int>& rows) const;
+  void FollowReads();
   void UpdateNavigator();
   void UpdateFilterBar();
   void UpdateScrollBar();
@@ -193,6 +199,7 @@ class DataGrid : public QWidget {
   NavigatorBar* navigator_;
   QScrollBar* scroll_;
   GridMenu* menu_;
+  ReadProgress* readProgress_ = nullptr;
   QAction* postKeys_;  // Ctrl+Enter: the navigator's post, from the keyboard
 
   GridStyleSheet sheet_;

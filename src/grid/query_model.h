@@ -69,6 +69,12 @@ class QueryTableModel : public QAbstractTableModel, private data::DataLink {
   std::function<bool()> MayKeepRowsAcrossReopen;
   // The views were told of these cells' change (rows and columns as the model's).
   void NotifyCellsChanged(const QList<QModelIndex>& cells);
+  // While the query reads its rows (see data::DataLink::DataSetReading): may throw to stop
+  // the read. The model itself is not told of the rows until the read is done.
+  std::function<void(std::size_t rows)> WhileReading;
+  std::function<void()> ReadEnded;
+  // Closed and not yet told: the views still show the rows read before.
+  bool KeepsClosedRows() const { return closePending_; }
 
  signals:
   void QueryReset();  // opened or closed: the model was reset
@@ -90,6 +96,12 @@ class QueryTableModel : public QAbstractTableModel, private data::DataLink {
   void RecordChanged(const data::Field* field) override;
   void CurrentChanged() override;
   void StateChanged() override;
+  void DataSetReading(std::size_t rows) override {
+    if (WhileReading) WhileReading(rows);
+  }
+  void DataSetReadEnded() override {
+    if (ReadEnded) ReadEnded();
+  }
   void ResolveFields();
   void Reset();
   void FinishClose();

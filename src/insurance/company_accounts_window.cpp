@@ -59,6 +59,8 @@ TfrmCompanyAccounts::TfrmCompanyAccounts(data::Database& database, data::Transac
       {"TOTALPAY", grid::SummaryKind::Sum, "Total = £0.00"},
       {"Balance", grid::SummaryKind::Sum, "Balance = £0.00"},
   });
+  cxGrid1->SetReadTexts(
+      {"the accounts", "Reading the accounts was stopped; no figures are shown."});
   cxGrid1->SetDataSet(&Accounts);
   cxGrid1->OnActivate = [this] { common::Guarded([this] { ShowAccountLedger(); }); };
   connect(UnbalancedOnly, &QCheckBox::toggled, this, [this] { UnbalancedOnlyClick(); });

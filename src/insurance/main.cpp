@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/connection_settings.h"
 #include "common/fonts.h"
 #include "common/frame_fit.h"
 #include "common/guard.h"
@@ -34,10 +35,6 @@ namespace {
 // before the thread blocks; user input waits, so no second action can start meanwhile.
 void ProcessPendingMessages() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-std::string Utf8(const QString& text) {
-  return text.toUtf8().toStdString();
 }
 
 }  // namespace
@@ -80,6 +77,7 @@ void TfrmMain::CreateComponents() {
   cxGrid1->setObjectName("cxGrid1");
   cxGrid1->View()->setAccessibleName("Health company payments");
   cxGrid1->SetEditable(false);
+  cxGrid1->SetReadTexts({"the summary", "Reading the summary was stopped; no figures are shown."});
   cxGrid1->SetStyleSheet(grid::GridTableViewStyleSheetDevExpress());
   cxGrid1->SetColumns({
       {"cxGrid1DBTableView1NAME", "NAME", "", 190, grid::ColumnKind::Text},
@@ -160,11 +158,11 @@ void TfrmMain::LogIn1Click() {
     // A fresh dialog for every login, freed when this block ends, however it ends.
     common::TLog_In dialog(*this);
     if (dialog.exec() == QDialog::Accepted) {
-      IBQuery1.Close();
-      IBDatabase1.Close();
-      IBDatabase1.SetParam("User_name", Utf8(LoginUser));
-      IBDatabase1.SetParam("password", Utf8(LoginPassword));
-      IBDatabase1.SetDatabaseName(Utf8(LoginDatabase));
+      common::DropConnection([this] {
+        IBQuery1.Close();
+        IBDatabase1.Close();
+      });
+      common::ApplyLogin(IBDatabase1, *this);
       if (common::GuardedInformation([this] { IBDatabase1.Open(); })) LoginSucceeded = true;
     }
   }

@@ -33,6 +33,7 @@ struct ClientApi {
   decltype(&::isc_dsql_sql_info) dsql_sql_info = nullptr;
   decltype(&::isc_sqlcode) sqlcode = nullptr;
   decltype(&::fb_interpret) interpret = nullptr;
+  decltype(&::fb_cancel_operation) cancel_operation = nullptr;
 };
 
 }  // namespace mirolet::data
