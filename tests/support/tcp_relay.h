@@ -7,8 +7,14 @@
 //   relay.Hang(); ... relay.Resume(); ... relay.ResetAll();
 //
 // One worker thread does all the forwarding, so the test's own thread (a UI thread too) only
-// sets what the link does and is never blocked by it. Every setting takes effect for bytes not
-// yet forwarded once the call returns; bytes already forwarded are beyond reach.
+// sets what the link does and is never blocked by it. Hang and the holds apply, once the call
+// returns, to every byte not yet forwarded; bytes already forwarded are beyond reach.
+//
+// What the client library makes of it: a reset under a call that waits for its reply fails
+// that call with "Error reading data from the connection" (isc_net_read_err); a reset while
+// idle fails the next call with "Error writing data to the connection" (isc_net_write_err).
+// Both count as a lost connection. On a hung link a call waits as long as the hang lasts: the
+// library has no time limit of its own.
 
 #include <chrono>
 #include <cstddef>
@@ -39,7 +45,8 @@ class TcpRelay {
   // The connection target of a database file behind the relay: "localhost/<port>:<path>".
   std::string Target(const std::string& path) const;
 
-  // Latency: each chunk of bytes, either way, is forwarded this long after it was read.
+  // Latency: each chunk of bytes read from then on, either way, is forwarded this long after
+  // it was read.
   void SetDelay(std::chrono::milliseconds delay);
   // Bandwidth of each direction in bytes a second; 0 is unlimited.
   void SetThrottle(std::size_t bytesPerSecond);
