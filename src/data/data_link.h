@@ -26,12 +26,14 @@ class DataLink {
   virtual void CurrentChanged() {}                       // another row became current
   virtual void StateChanged() {}                         // browse, edit
   virtual void DataSetDestroyed() {}                     // the query is going: let go of it
-  // An open is reading its rows: told when the statement has been sent and again every so
-  // often while rows arrive (rows: how many so far; the query is not open yet, and its rows
-  // must not be looked at). A follower that throws stops the read: the open fails with that
-  // error, as any failed open does.
+  // An open is reading its rows: told once the read has taken a quarter of a second (after
+  // the statement has run, or as rows arrive), then every tenth of a second (rows: how many so
+  // far; the query is not open yet, and its rows must not be looked at). A short read is told
+  // nothing. A follower that throws stops the read: the open fails with that error, as any
+  // failed open does.
   virtual void DataSetReading(std::size_t /*rows*/) {}
-  // The read that DataSetReading told of has ended, whether the open succeeded or failed.
+  // The read that DataSetReading told of has ended, whether the open succeeded or failed
+  // (only after a read that was told of).
   virtual void DataSetReadEnded() {}
 };
 

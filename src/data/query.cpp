@@ -110,19 +110,22 @@ void Query::SetCurrentValue(const Field& field, const Value& value) {
 
 namespace {
 
-// Tells the followers how a read is going: once the statement has run, then every tenth of a
-// second while rows arrive (often enough for a window to stay alive, seldom enough to cost
-// nothing), and that it ended, however it ends.
+// Tells the followers how a read is going once it has taken a quarter of a second (a short
+// read, such as a list read again after a save, is told nothing), then every tenth of a second
+// while rows arrive: often enough for a window to stay alive, seldom enough to cost nothing.
+// The end is told however the read ends.
 class ReadNotices {
  public:
-  explicit ReadNotices(const DataLinks& links) : links_(links) {}
+  explicit ReadNotices(const DataLinks& links)
+      : links_(links), last_(std::chrono::steady_clock::now() - kInterval + kFirst) {}
   ~ReadNotices() {
-    links_.Notify([](DataLink& link) { link.DataSetReadEnded(); });
+    if (told_) links_.Notify([](DataLink& link) { link.DataSetReadEnded(); });
   }
   ReadNotices(const ReadNotices&) = delete;
   ReadNotices& operator=(const ReadNotices&) = delete;
 
   void Tell(std::size_t rows) const {
+    told_ = true;
     links_.Notify([rows](DataLink& link) { link.DataSetReading(rows); });
     last_ = std::chrono::steady_clock::now();
   }
@@ -132,8 +135,10 @@ class ReadNotices {
 
  private:
   static constexpr std::chrono::milliseconds kInterval{100};
+  static constexpr std::chrono::milliseconds kFirst{250};
   const DataLinks& links_;
   mutable std::chrono::steady_clock::time_point last_;
+  mutable bool told_ = false;
 };
 
 }  // namespace
@@ -163,7 +168,7 @@ void Query::Open() {
     bool calculate = false;
     for (std::size_t f = 0; f < rows_.FieldCount(); ++f)
       calculate = calculate || (OnCalcFields && rows_.FieldAt(f).Calculated());
-    notices.Tell(0);
+    notices.TellWhenDue(0);
     while (statement.Fetch()) {
       reader.AppendRow();
       if (calculate) ComputeCalculated(rows_.Count() - 1);

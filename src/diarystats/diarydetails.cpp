@@ -1,6 +1,8 @@
 #include "diarystats/diarydetails.h"
 
+#include <QClipboard>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QTableView>
@@ -64,6 +66,8 @@ namespace {
 // after the list was read, or one whose number another appointment shares, is said in the
 // window's own words.
 QString ErrorText(const std::exception& error) {
+  if (dynamic_cast<const data::CommitUnconfirmed*>(&error) != nullptr)
+    return "The server did not confirm the save; check this appointment after logging in again.";
   if (const auto* shared = dynamic_cast<const data::RowNotUnique*>(&error)) {
     if (shared->Attempted() == data::RowNotUnique::Action::Delete)
       return "This appointment shares its number with another appointment; nothing was deleted.";
@@ -98,6 +102,7 @@ TfrmDiaryDetails::TfrmDiaryDetails(data::Database& database, const grid::GridSty
     : QDialog(parent),
       PatTrans(database, {"read_committed", "rec_version", "nowait"}, false),
       PatAppts(database, PatTrans, "PatAppts"),
+      database_(database),
       ApptsSource(std::make_unique<ApptsSourceLink>(*this)) {
   setObjectName("frmDiaryDetails");
   setWindowTitle("Diary Details");
@@ -199,20 +204,70 @@ void TfrmDiaryDetails::ApptsSourceDataChange() {
 void TfrmDiaryDetails::PatApptsAfterPost() {
   // The commit closes the list first; the remembered row must survive that too.
   const QScopedValueRollback reopening(reopening_, true);
-  if (PatTrans.InTransaction()) PatTrans.Commit();
+  if (PatTrans.InTransaction()) {
+    // The row as saved, while the list still holds it: a commit that loses the connection
+    // gives it back to the user.
+    const QString row = cxGrid1->CurrentRowText();
+    const bool deleting = PatAppts.Deleting();
+    try {
+      PatTrans.Commit();
+    } catch (const data::Error& error) {
+      if (!error.IsConnectionLost()) throw;
+      ReportLostCommit(error, row, deleting);
+    }
+  }
   OpenUnderGuard();
+}
+
+void TfrmDiaryDetails::ReportLostCommit(const data::Error& error, const QString& row,
+                                        bool deleting) {
+  QString message;
+  if (dynamic_cast<const data::CommitUnconfirmed*>(&error) != nullptr)
+    message = deleting ? "The server did not confirm the delete; check this appointment after "
+                         "logging in again."
+                       : "The server did not confirm the save; check this appointment after "
+                         "logging in again.";
+  else
+    message = deleting ? "The connection to the practice server was lost; the appointment was "
+                         "not deleted."
+                       : "The connection to the practice server was lost; the change was not "
+                         "saved.";
+  if (!row.isEmpty() && !deleting) {
+    QGuiApplication::clipboard()->setText(row);
+    message += "\n\n" + row + "\n\nThese values have been copied to the clipboard.";
+  }
+  throw std::runtime_error(message.toStdString());
+}
+
+void TfrmDiaryDetails::OfferUnsavedRow() {
+  if (PatAppts.State() != data::DataSetState::Edit) return;
+  if (PatAppts.Modified()) {
+    const QString row = cxGrid1->CurrentRowText();
+    QGuiApplication::clipboard()->setText(row);
+    common::ShowDefaultError(
+        "The connection to the practice server was lost; this change was not saved:\n\n" + row +
+        "\n\nThese values have been copied to the clipboard.");
+  }
+  PatAppts.Cancel();
 }
 
 bool TfrmDiaryDetails::FormClose() {
   try {
     // A typed change is saved, as moving to another row would: nothing is silently lost.
     cxGrid1->CommitPendingEdit();
-    PatAppts.CheckBrowseMode();
-    if (PatTrans.InTransaction()) PatTrans.Commit();
+    if (database_.Connected()) {
+      PatAppts.CheckBrowseMode();
+      if (PatTrans.InTransaction()) PatTrans.Commit();
+    }
   } catch (const std::exception& e) {
-    common::ShowDefaultError(ErrorText(e));
-    return false;
+    // While connected the window stays, so that the change can be saved; without a
+    // connection nothing can be, and the window goes once the user has the values.
+    if (database_.Connected() || PatAppts.State() != data::DataSetState::Edit) {
+      common::ShowDefaultError(ErrorText(e));
+      if (database_.Connected()) return false;
+    }
   }
+  if (!database_.Connected()) OfferUnsavedRow();
   return true;
 }
 

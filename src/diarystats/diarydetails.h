@@ -60,6 +60,14 @@ class TfrmDiaryDetails : public QDialog {
   class ApptsSourceLink;
   void OpenUnderGuard();
 
+  // The connection was lost under the window: a row whose typed values were not saved is
+  // shown to the user and put on the clipboard, then its edit is cancelled.
+  void OfferUnsavedRow();
+  // A commit after a post or delete that lost the connection, in the window's words, with the
+  // row's values offered back.
+  [[noreturn]] void ReportLostCommit(const data::Error& error, const QString& row, bool deleting);
+
+  data::Database& database_;
   std::unique_ptr<ApptsSourceLink> ApptsSource;
   bool reopening_ = false;
   bool activatePending_ = false;  // shown, not yet activated since

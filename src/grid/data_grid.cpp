@@ -819,6 +819,15 @@ static CopiedRows SelectedRowsOf(const QItemSelectionModel& selection, const Gri
   return copied;
 }
 
+QString DataGrid::CurrentRowText() const {
+  const int row = model_->QueryRow();
+  if (row < 0) return {};
+  QStringList lines;
+  for (int column : ColumnsAsShown())
+    lines << model_->Caption(column) + ": " + model_->DisplayText(row, column);
+  return lines.join('\n');
+}
+
 QString DataGrid::SelectedRowsText() const {
   const CopiedRows copied = SelectedRowsOf(*selection_, *proxy_, *model_, ColumnsAsShown());
   if (copied.rows.empty()) return {};

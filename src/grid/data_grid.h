@@ -94,6 +94,9 @@ class DataGrid : public QWidget {
   // The active filter as the filter bar shows it; empty when none.
   QString FilterText() const;
 
+  // The query's current row as shown, its values being edited included: a line
+  // "Caption: text" for each column in the order shown. Empty when there is no current row.
+  QString CurrentRowText() const;
   // The selected rows as Ctrl+C copies them: tab-separated, with a header line of captions.
   QString SelectedRowsText() const;
   // The same rows as an HTML table, and both on one clipboard entry as Ctrl+C puts them.

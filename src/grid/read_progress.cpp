@@ -75,8 +75,10 @@ void ReadProgress::Tick(std::size_t rows) {
   label_->setText(QString("Reading %1: %2 rows so far")
                       .arg(texts_.subject, QLocale().toString(static_cast<qulonglong>(rows))));
   Place();
-  // Paint, timers and the window manager's messages; input other than Stop is dropped.
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // Paint and the window manager's messages; input other than Stop is dropped. No timers: a
+  // timer's work (a deferred resync of a view, a window's own timer) could reach the query
+  // that is being read, which only a user's action could before.
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
   if (stopRequested_) throw data::ReadStopped(texts_.stopped.toStdString());
 }
 
@@ -90,8 +92,12 @@ void ReadProgress::End() {
   hide();
   if (parentWidget() != home_) setParent(home_);
   over_ = homeOver_;
-  // The focus goes back where it was, unless it has been put somewhere meanwhile.
-  if (hadFocus && focusBefore_ != nullptr) focusBefore_->setFocus(Qt::OtherFocusReason);
+  // The focus goes back where it was (to the grid, when that widget has gone meanwhile),
+  // unless it has been put somewhere else.
+  if (hadFocus) {
+    QWidget* back = focusBefore_ != nullptr ? focusBefore_.data() : home_;
+    if (back->isVisible()) back->setFocus(Qt::OtherFocusReason);
+  }
   focusBefore_ = nullptr;
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -12,8 +14,11 @@
 #include <QTableView>
 #include <QTest>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
+#include "common/file_settings_store.h"
 #include "data/client_library.h"
 #include "data/query.h"
 #include "diarystats/diarydetails.h"
@@ -21,7 +26,9 @@
 #include "fault_practice.h"
 #include "grid/grid_style.h"
 #include "support/before_database_info.h"
+#include "support/box_catcher.h"
 #include "support/grid_input.h"
+#include "support/tcp_relay.h"
 #include "support/ui_test_support.h"
 
 using namespace mirolet;
@@ -33,6 +40,7 @@ using test::AnswerNextMessageBox;
 using test::Loss;
 using FaultServer = mirolet::testing::FaultServer;
 using ServerDatabase = mirolet::testing::ServerDatabase;
+using TcpRelay = mirolet::testing::TcpRelay;
 
 namespace {
 
@@ -67,6 +75,19 @@ void ExpectTypedValuesKept(TfrmDiaryDetails& form, const std::string& subject,
   EXPECT_EQ(form.PatAppts.State(), data::DataSetState::Edit);
   EXPECT_EQ(form.PatAppts.FieldByName("SUBJECT").AsString(), subject);
   EXPECT_EQ(form.PatAppts.FieldByName("ENDTIME").AsString(), finish);
+}
+
+// The box a details window shows when it closes without a connection and a row's typed values
+// were never saved: they are in the box and on the clipboard.
+void ExpectUnsavedRowOffered(const QString& text, const QString& subject, const QString& finish) {
+  EXPECT_TRUE(text.startsWith(
+      "The connection to the practice server was lost; this change was not saved:"))
+      << text.toStdString();
+  for (const QString& line : {"Subject: " + subject, "Finish: " + finish}) {
+    EXPECT_TRUE(text.contains(line)) << text.toStdString();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(line))
+        << QGuiApplication::clipboard()->text().toStdString();
+  }
 }
 
 // Told when a post has run its statement and the row is back in browsing, before the window's
@@ -226,19 +247,14 @@ TEST_P(DiaryServerGoes, APostInTheDetailsWindowFailsAndKeepsTheTypedValues) {
     EXPECT_EQ(test::CellText(*form.cxGrid1, row, kSubject), "Moved to Friday");
     EXPECT_EQ(window_->StatusText(), "Disconnected");
 
-    // Closing would post the row first: it says there is no connection and stays open.
+    // Closing cannot save the row without a connection: it shows the typed values, puts them
+    // on the clipboard, and the window goes; the summary cannot be read again.
     auto closing = AnswerNextMessageBox("OK");
     form.close();
     ASSERT_TRUE(closing->has_value());
-    EXPECT_EQ((*closing)->text, "Cannot perform operation -- DB is not open.");
-    EXPECT_TRUE(form.isVisible());
-    ExpectTypedValuesKept(form, "Moved to Friday", "10:45");
-
-    // The user gives the edit up; the window closes, and the summary cannot be read again.
-    ASSERT_TRUE(test::PressNavigator(*form.cxGrid1, NavigatorButton::Cancel));
-    reread = AnswerNextMessageBox("OK");
-    form.close();
+    ExpectUnsavedRowOffered((*closing)->text, "Moved to Friday", "10:45");
     EXPECT_FALSE(form.isVisible());
+    reread = AnswerNextMessageBox("OK");
   });
   ASSERT_TRUE(reread && test::WaitUntil([&] { return reread->has_value(); }));
   EXPECT_EQ((*reread)->text, "Cannot perform operation -- DB is not open.");
@@ -283,7 +299,15 @@ TEST_F(DiaryWindowFaults, ServerGoingBetweenAPostAndItsCommitChangesNothing) {
     ASSERT_TRUE(test::PressNavigator(*form.cxGrid1, NavigatorButton::Post));
     ASSERT_TRUE(test::ProcessUntil([&] { return error->has_value(); }));
     EXPECT_TRUE(crash.Fired());
-    EXPECT_TRUE(test::IsConnectionLostText((*error)->text)) << (*error)->text.toStdString();
+    // Whether the commit's request left before the connection broke is the client's guess to
+    // make: either the change was plainly not saved, or the server may have it.
+    const QString text = (*error)->text;
+    EXPECT_TRUE(text.startsWith("The connection to the practice server was lost; the change was "
+                                "not saved.") ||
+                text.startsWith("The server did not confirm the save; check this appointment "
+                                "after logging in again."))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("Subject: Half")) << text.toStdString();
     EXPECT_FALSE(form.PatTrans.InTransaction());
     auto reread = AnswerNextMessageBox("OK");
     form.close();
@@ -341,3 +365,140 @@ TEST_F(DiaryWindowFaults, TwoCopiesEditingOneAppointmentOneWinsTheOtherIsToldAtO
   practice_->Execute(
       "update DIARYTWO set SUBJECT = 'Check-up', ENDTIME = '09:30' where ACTIVITYID = 1");
 }
+
+// ---- behind a relay: a link that hangs, or is reset ------------------------------------------
+
+namespace {
+
+// The settings value that bounds a call's wait for the server, for one test.
+class ServerTimeoutSetting {
+ public:
+  explicit ServerTimeoutSetting(const QString& seconds) { Write(seconds); }
+  ~ServerTimeoutSetting() { Write(""); }
+  ServerTimeoutSetting(const ServerTimeoutSetting&) = delete;
+  ServerTimeoutSetting& operator=(const ServerTimeoutSetting&) = delete;
+
+ private:
+  static void Write(const QString& seconds) {
+    common::FileSettingsStore store;
+    ASSERT_TRUE(store.OpenKey("SOFTWARE\\MIROLET\\CURRENT", true));
+    store.WriteString("Server Timeout", seconds);
+    store.CloseKey();
+  }
+};
+
+class DiaryBehindRelay : public DiaryWindowFaults {
+ protected:
+  void SetUp() override {
+    DiaryWindowFaults::SetUp();
+    relay_ = std::make_unique<TcpRelay>("127.0.0.1", server_->Port());
+  }
+  void TearDown() override {
+    relay_->Resume();
+    DiaryWindowFaults::TearDown();
+    relay_.reset();
+  }
+  void LogInThroughRelay() {
+    test::LoginInput input = Login();
+    input.server = QStringLiteral("localhost/%1").arg(relay_->Port());
+    auto answered = AnswerNextLogin(input);
+    window_->LogIn1->trigger();
+    ASSERT_TRUE(*answered);
+  }
+  std::unique_ptr<TcpRelay> relay_;
+};
+
+class DiaryCommitCutOff : public DiaryBehindRelay, public ::testing::WithParamInterface<bool> {};
+
+}  // namespace
+
+TEST_F(DiaryBehindRelay, AfterAResetWhileIdleOneLogInConnects) {
+  LogInThroughRelay();
+  ASSERT_EQ(Rows(), 2);
+  relay_->ResetAll();
+  test::BoxCatcher boxes("OK");
+  LogInThroughRelay();
+  EXPECT_TRUE(boxes.Seen().empty()) << boxes.Texts();
+  EXPECT_EQ(Rows(), 2);
+  EXPECT_TRUE(window_->StatusText().startsWith("Connected to "))
+      << window_->StatusText().toStdString();
+}
+
+TEST_F(DiaryBehindRelay, APostToAHungServerIsEndedAndClosingGivesTheValuesBack) {
+  const ServerTimeoutSetting twoSeconds("2");
+  LogInThroughRelay();
+  ASSERT_EQ(Rows(), 2);
+  InDetailsOf(301, [&](TfrmDiaryDetails& form) {
+    const int row = ShownRowOf(form, "Check-up");
+    ASSERT_GE(row, 0);
+    TypeIntoRow(form, row, "Hung", "11:15");
+    relay_->Hang();
+    auto error = AnswerNextMessageBox("OK");
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(test::PressNavigator(*form.cxGrid1, NavigatorButton::Post));
+    ASSERT_TRUE(test::ProcessUntil([&] { return error->has_value(); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ((*error)->text,
+              "The practice server did not answer for 2 seconds; the connection was closed.");
+    ExpectTypedValuesKept(form, "Hung", "11:15");
+    EXPECT_EQ(window_->StatusText(), "Disconnected");
+
+    auto closing = AnswerNextMessageBox("OK");
+    form.close();
+    ASSERT_TRUE(closing->has_value());
+    ExpectUnsavedRowOffered((*closing)->text, "Hung", "11:15");
+    EXPECT_FALSE(form.isVisible());
+    // The summary cannot be read again without a connection.
+    AnswerNextMessageBox("OK");
+  });
+  relay_->Resume();
+  EXPECT_EQ(test::StoredText(*practice_, "SUBJECT", 1), "Check-up") << "nothing half done";
+}
+
+TEST_P(DiaryCommitCutOff, TheMessageSaysWhetherTheServerMayHaveTheChange) {
+  const bool requestReachedServer = GetParam();
+  LogInThroughRelay();
+  ASSERT_EQ(Rows(), 2);
+  std::thread reset;
+  InDetailsOf(301, [&](TfrmDiaryDetails& form) {
+    const int row = ShownRowOf(form, "Check-up");
+    ASSERT_GE(row, 0);
+    TypeIntoRow(form, row, "Cut", "12:15");
+    // The modify statement has run; the link breaks before the commit leaves, or after the
+    // server has it but before its answer arrives.
+    AfterTheStatement cut(form.PatAppts, [&] {
+      if (!requestReachedServer) {
+        relay_->ResetAll();
+        return;
+      }
+      relay_->HoldServerReplies();
+      reset = std::thread([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        relay_->ResetAll();
+      });
+    });
+    auto error = AnswerNextMessageBox("OK");
+    ASSERT_TRUE(test::PressNavigator(*form.cxGrid1, NavigatorButton::Post));
+    ASSERT_TRUE(test::ProcessUntil([&] { return error->has_value(); }));
+    EXPECT_TRUE(cut.Fired());
+    const QString text = (*error)->text;
+    const QString expected =
+        requestReachedServer
+            ? "The server did not confirm the save; check this appointment after logging in "
+              "again."
+            : "The connection to the practice server was lost; the change was not saved.";
+    EXPECT_TRUE(text.startsWith(expected)) << text.toStdString();
+    EXPECT_TRUE(text.contains("Subject: Cut")) << text.toStdString();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("Subject: Cut"));
+    AnswerNextMessageBox("OK");  // the summary read again, without a connection
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+  });
+  if (reset.joinable()) reset.join();
+  EXPECT_EQ(test::StoredText(*practice_, "SUBJECT", 1), requestReachedServer ? "Cut" : "Check-up");
+}
+
+INSTANTIATE_TEST_SUITE_P(Reset, DiaryCommitCutOff, ::testing::Bool(), [](const auto& info) {
+  return info.param ? std::string("AfterTheCommitReachedTheServer")
+                    : std::string("BeforeTheCommitLeft");
+});
