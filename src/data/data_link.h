@@ -29,8 +29,8 @@ class DataLink {
   // An open is reading its rows: told once the read has taken a quarter of a second (after
   // the statement has run, or as rows arrive), then every tenth of a second (rows: how many so
   // far; the query is not open yet, and its rows must not be looked at). A short read is told
-  // nothing. A follower that throws stops the read: the open fails with that error, as any
-  // failed open does.
+  // nothing. A read told of is told once more when its last row is in. A follower that throws
+  // stops the read: the open fails with that error, as any failed open does.
   virtual void DataSetReading(std::size_t /*rows*/) {}
   // The read that DataSetReading told of has ended, whether the open succeeded or failed
   // (only after a read that was told of).

@@ -97,12 +97,20 @@ void Database::Open() {
   const std::string dpb = BuildParameterBlock();
   UseUtf8CharacterTypes();
   ISC_STATUS_ARRAY status{};
+  const auto start = std::chrono::steady_clock::now();
   library_->Api().attach_database(status, static_cast<short>(databaseName_.size()),
                                   databaseName_.c_str(), &handle_, static_cast<short>(dpb.size()),
                                   dpb.data());
   if (status[0] == 1 && status[1] != 0) {
     handle_ = 0;
-    throw library_->ErrorOf(status);
+    const Error error = library_->ErrorOf(status);
+    // A server that took the whole timeout gave no answer, whatever the library then says
+    // ("connection rejected by remote interface").
+    if (callTimeout_.count() > 0 && std::chrono::steady_clock::now() - start >= callTimeout_)
+      throw Error("The practice server did not answer for " + std::to_string(callTimeout_.count()) +
+                      " seconds; no connection was made.",
+                  error.Codes(), error.SqlCode());
+    throw error;
   }
   ReadDialect();
   if (AfterConnect) AfterConnect();

@@ -129,6 +129,11 @@ class ReadNotices {
     links_.Notify([rows](DataLink& link) { link.DataSetReading(rows); });
     last_ = std::chrono::steady_clock::now();
   }
+  // The rows are all in: a read that was told of is told once more, so that a stop asked
+  // for after the last notice still stops it.
+  void TellLast(std::size_t rows) const {
+    if (told_) Tell(rows);
+  }
   void TellWhenDue(std::size_t rows) const {
     if (std::chrono::steady_clock::now() - last_ >= kInterval) Tell(rows);
   }
@@ -174,6 +179,7 @@ void Query::Open() {
       if (calculate) ComputeCalculated(rows_.Count() - 1);
       notices.TellWhenDue(rows_.Count());
     }
+    notices.TellLast(rows_.Count());
   } catch (...) {
     CloseSilently();
     // A cursor cut short or a connection in doubt: the next open prepares anew.

@@ -72,8 +72,9 @@ void ReadProgress::Begin() {
 
 void ReadProgress::Tick(std::size_t rows) {
   if (!Reading()) Begin();
-  label_->setText(QString("Reading %1: %2 rows so far")
-                      .arg(texts_.subject, QLocale().toString(static_cast<qulonglong>(rows))));
+  label_->setText(QString("Reading %1: %2 %3 so far")
+                      .arg(texts_.subject, QLocale().toString(static_cast<qulonglong>(rows)),
+                           rows == 1 ? "row" : "rows"));
   Place();
   // Paint and the window manager's messages; input other than Stop is dropped. No timers: a
   // timer's work (a deferred resync of a view, a window's own timer) could reach the query

@@ -11,6 +11,7 @@ BoxCatcher::BoxCatcher(QString button) : button_(std::move(button)) {
     auto* box = qobject_cast<QMessageBox*>(ActiveModal());
     if (box == nullptr || !box->isVisible()) return;
     seen_.push_back(DescribeMessageBox(*box));
+    KeepPictureOf(*box);
     if (!PressButton(box, button_)) QTest::keyClick(box, Qt::Key_Escape);
   });
   timer_.start();

@@ -16,6 +16,7 @@
 
 namespace mirolet::test {
 
+// Each box's picture is kept (KeepPictureOf) before it is answered.
 class BoxCatcher {
  public:
   // Presses `button` in each box (Esc when it has no such button).

@@ -1,5 +1,8 @@
 #include "support/ui_test_support.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -136,12 +139,21 @@ MessageBoxSeen DescribeMessageBox(const QMessageBox& box) {
   return seen;
 }
 
+void KeepPictureOf(QWidget& box) {
+  static int count = 0;
+  const QString folder = qEnvironmentVariable("MIROLET_SHOTS");
+  if (folder.isEmpty()) return;
+  box.grab().save(QDir(folder).filePath(
+      QString("box-%1-%2.png").arg(QCoreApplication::applicationPid()).arg(++count)));
+}
+
 std::shared_ptr<std::optional<MessageBoxSeen>> AnswerNextMessageBox(const QString& buttonText,
                                                                     int timeoutMs) {
   auto seen = std::make_shared<std::optional<MessageBoxSeen>>();
   OnNextModal<QMessageBox>(
       [seen, buttonText](QMessageBox* box) {
         *seen = DescribeMessageBox(*box);
+        KeepPictureOf(*box);
         if (!PressButton(box, buttonText)) {
           QTest::keyClick(box, Qt::Key_Escape);  // closed first: the failure must not hang
           ADD_FAILURE() << "the message box has no button " << buttonText.toStdString();

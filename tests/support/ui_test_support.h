@@ -76,6 +76,10 @@ struct MessageBoxSeen {
 };
 MessageBoxSeen DescribeMessageBox(const QMessageBox& box);
 
+// For looking at the boxes a test met afterwards: when MIROLET_SHOTS names a folder, the box is
+// saved there as box-<pid>-<n>.png (the answering helpers do this for every box).
+void KeepPictureOf(QWidget& box);
+
 // When the next modal message box appears, records what it shows, then presses the button with
 // plain text `buttonText` (or, when there is no such button, records a failure and closes the
 // box with Esc). The optional is filled once the box has been answered.

@@ -59,6 +59,13 @@ class LongCalls : public ::testing::Test {
     practice_->Execute(
         "create table DIARY (ACTIVITYID integer not null primary key, SUBJECT varchar(40))");
     practice_->Execute("insert into DIARY values (1, 'Check-up')");
+    // Rows enough that a read through a throttled link lasts seconds. The block's variables are
+    // written ": i": the query would take ":i" for a parameter of its own.
+    practice_->Execute("create table BULK (ID integer not null primary key, NOTE varchar(60))");
+    practice_->Execute(
+        "execute block as declare i integer = 0; begin "
+        "while (i < 3000) do begin "
+        "insert into BULK values (: i, rpad('row ' || : i, 60, '.')); i = i + 1; end end");
   }
   static void TearDownTestSuite() {
     delete practice_;
@@ -83,8 +90,9 @@ class LongCalls : public ::testing::Test {
     auto watcher = practice_->Connect();
     Transaction t(*watcher, kReadCommitted, true);
     Query q(*watcher, t, "Mon");
-    q.SetSQL("select count(*) from MON$STATEMENTS where MON$ATTACHMENT_ID = :id and "
-             "MON$STATE = 1");
+    q.SetSQL(
+        "select count(*) from MON$STATEMENTS where MON$ATTACHMENT_ID = :id and "
+        "MON$STATE = 1");
     q.Params(0).SetInteger(id);
     q.Open();
     return q.Fields(0).AsInteger();
@@ -95,18 +103,23 @@ class LongCalls : public ::testing::Test {
 
 TestDatabase* LongCalls::practice_ = nullptr;
 
-// Slow enough rows: every row a sum over a cross join, so that a read lasts over a second.
-const char* const kSlowRows =
-    "select r.ID, (select count(*) from RDB$FIELDS a, RDB$TYPES b where a.RDB$FIELD_LENGTH <> "
-    "r.ID) from (select row_number() over () as ID from RDB$TYPES) r";
+const char* const kBulkRows = "select ID, NOTE from BULK order by ID";
+
+// A connection through a link slow enough that reading BULK takes a few seconds.
+struct SlowLink {
+  SlowLink() { relay.SetThrottle(60'000); }
+  TcpRelay relay;
+};
 
 TEST_F(LongCalls, AReadTellsItsProgressAndEndsTellingSo) {
-  auto db = practice_->Connect();
+  SlowLink link;
+  auto db = ConnectWithTestLogin(link.relay.Target(practice_->Path()));
   Transaction t(*db, kReadCommitted, true);
   Query q(*db, t, "Slow");
-  q.SetSQL(kSlowRows);
+  q.SetSQL(kBulkRows);
   ReadListener listener(q);
   q.Open();
+  EXPECT_EQ(q.RecordCount(), 3000u);
   ASSERT_GE(listener.counts.size(), 2u) << "a read of over a second is told of more than once";
   for (std::size_t i = 1; i < listener.counts.size(); ++i)
     EXPECT_GE(listener.counts[i], listener.counts[i - 1]);
@@ -126,10 +139,11 @@ TEST_F(LongCalls, AShortReadIsToldNothing) {
 }
 
 TEST_F(LongCalls, AFollowerStopsAReadAndTheConnectionGoesOn) {
-  auto db = practice_->Connect();
+  SlowLink link;
+  auto db = ConnectWithTestLogin(link.relay.Target(practice_->Path()));
   Transaction t(*db, kReadCommitted, true);
   Query q(*db, t, "Slow");
-  q.SetSQL(kSlowRows);
+  q.SetSQL(kBulkRows);
   {
     ReadListener stopper(q, 1);
     try {
@@ -197,7 +211,8 @@ TEST_F(LongCalls, TheWatchdogEndsACallTheServerDoesNotAnswer) {
       lost = e.IsConnectionLost();
     }
     const auto waited = Clock::now() - start;
-    EXPECT_EQ(message, "The practice server did not answer for 2 seconds; the connection was closed.");
+    EXPECT_EQ(message,
+              "The practice server did not answer for 2 seconds; the connection was closed.");
     EXPECT_TRUE(lost);
     EXPECT_GE(waited, 2s);
     EXPECT_LT(waited, 10s) << "the watchdog did not end the call";
@@ -236,7 +251,7 @@ TEST_F(LongCalls, AConnectToAServerThatDoesNotAnswerGivesUp) {
   });
   ASSERT_EQ(attempt.wait_for(30s), std::future_status::ready) << "the connect did not give up";
   const std::string message = attempt.get();
-  EXPECT_FALSE(message.empty());
+  EXPECT_EQ(message, "The practice server did not answer for 2 seconds; no connection was made.");
   EXPECT_FALSE(db.Connected());
   relay.Resume();
 }

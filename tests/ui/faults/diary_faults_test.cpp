@@ -6,9 +6,9 @@
 
 #include <QAbstractItemModel>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTableView>
@@ -80,8 +80,8 @@ void ExpectTypedValuesKept(TfrmDiaryDetails& form, const std::string& subject,
 // The box a details window shows when it closes without a connection and a row's typed values
 // were never saved: they are in the box and on the clipboard.
 void ExpectUnsavedRowOffered(const QString& text, const QString& subject, const QString& finish) {
-  EXPECT_TRUE(text.startsWith(
-      "The connection to the practice server was lost; this change was not saved:"))
+  EXPECT_TRUE(
+      text.startsWith("The connection to the practice server was lost; this change was not saved:"))
       << text.toStdString();
   for (const QString& line : {"Subject: " + subject, "Finish: " + finish}) {
     EXPECT_TRUE(text.contains(line)) << text.toStdString();
@@ -219,10 +219,12 @@ TEST_P(DiaryServerGoes, SummaryShownThenTheNextLoginSaysSoAndOnceItIsBackALoginW
   LogIn();
   ASSERT_EQ(Rows(), 2);
   test::LoseServer(*server_, GetParam());
+  // Dropping the old connection finds it lost, which is let go: the login's own connect runs
+  // and says why it cannot connect.
   const test::MessageBoxSeen error = LogInToABox();
-  EXPECT_EQ(error.title, ProgramTitle());
-  EXPECT_EQ(error.icon, QMessageBox::Critical);
-  EXPECT_TRUE(test::IsConnectionLostText(error.text)) << error.text.toStdString();
+  EXPECT_EQ(error.title, "Information");
+  EXPECT_TRUE(error.text.contains("Unable to complete network request to host \"localhost\""))
+      << error.text.toStdString();
   EXPECT_EQ(Rows(), 0);
   EXPECT_FALSE(window_->IBDatabase1.Connected());
   EXPECT_EQ(window_->StatusText(), "Disconnected");

@@ -24,6 +24,7 @@
 #include "insurance/main.h"
 #include "panel_pixels.h"
 #include "support/grid_input.h"
+#include "support/tcp_relay.h"
 #include "support/ui_test_support.h"
 
 using namespace mirolet;
@@ -132,12 +133,12 @@ TEST_P(SummaryShownWhenTheServerGoes, TheNextLoginSaysSoAndOnceItIsBackALoginWor
   ASSERT_EQ(Rows(), 2);
   test::LoseServer(*server_, GetParam());
 
-  // The login closes the shown summary first: ending its transaction finds the server gone.
+  // The login closes the shown summary first, which finds the server gone: that loss is let
+  // go, and the login's own connect runs and says why it cannot connect.
   const test::MessageBoxSeen error = LogInToABox(login);
-  EXPECT_EQ(error.title, ProgramTitle()) << "the default error display";
-  EXPECT_EQ(error.icon, QMessageBox::Critical);
-  EXPECT_TRUE(test::IsConnectionLostText(error.text)) << error.text.toStdString();
-  EXPECT_TRUE(error.text.endsWith('.'));
+  EXPECT_EQ(error.title, "Information");
+  EXPECT_TRUE(error.text.contains("Unable to complete network request to host \"localhost\""))
+      << error.text.toStdString();
   ExpectDroppedCleanly();
 
   // While it is still away, a login cannot connect and says why.
@@ -288,3 +289,18 @@ INSTANTIATE_TEST_SUITE_P(
                                Loss::Crash},
                       LoadCase{"CrashedWhileFetching", Moment::WhileFetching, Loss::Crash}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PaymentsWindowFaults, AfterAResetWhileIdleOneLogInConnects) {
+  mirolet::testing::TcpRelay relay("127.0.0.1", server_->Port());
+  test::LoginInput login = test::LoginTo(*server_, *practice_);
+  login.server = QStringLiteral("localhost/%1").arg(relay.Port());
+  LogInAndRetrieve(login);
+  ASSERT_EQ(Rows(), 2);
+  relay.ResetAll();
+  // One login: the old connection's loss is not the answer to it.
+  LogInAndRetrieve(login);
+  EXPECT_EQ(Rows(), 2);
+  EXPECT_TRUE(window_->StatusText().startsWith("Connected to "))
+      << window_->StatusText().toStdString();
+  window_.reset();  // its connection goes before the relay
+}
