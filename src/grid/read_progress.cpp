@@ -59,9 +59,14 @@ void ReadProgress::Begin() {
   Running().push_back(this);
   over_ = homeOver_;
   if (!home_->window()->isVisible()) {
-    if (QWidget* active = QApplication::activeWindow()) {
-      setParent(active);
-      over_ = active;
+    // The window the read was started from: the active one, or else the one that owns the
+    // window not yet shown.
+    QWidget* host = QApplication::activeWindow();
+    if (host == nullptr && home_->window()->parentWidget() != nullptr)
+      host = home_->window()->parentWidget()->window();
+    if (host != nullptr && host->isVisible()) {
+      setParent(host);
+      over_ = host;
     }
   }
   show();
@@ -89,7 +94,9 @@ void ReadProgress::End() {
   running.erase(std::remove(running.begin(), running.end(), this), running.end());
   gate_.reset();
   stopRequested_ = false;
-  const bool hadFocus = stop_->hasFocus();
+  // Stop's window may not be the active one (a window system that has not activated it yet):
+  // what counts is that Stop is where that window's keyboard goes.
+  const bool hadFocus = stop_->hasFocus() || stop_->window()->focusWidget() == stop_;
   hide();
   if (parentWidget() != home_) setParent(home_);
   over_ = homeOver_;

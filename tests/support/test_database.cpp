@@ -70,4 +70,13 @@ std::unique_ptr<data::Database> TestDatabase::Connect() const {
   return ConnectWithTestLogin(target_);
 }
 
+void AddBulkTable(TestDatabase& database, int rows) {
+  database.Execute("create table BULK (ID integer not null primary key, NOTE varchar(60))");
+  // The block's variables are written ": i": a query would take ":i" for a parameter.
+  database.Execute("execute block as declare i integer = 0; begin while (i < " +
+                   std::to_string(rows) +
+                   ") do begin insert into BULK values (: i, rpad('row ' || : i, 60, '.')); "
+                   "i = i + 1; end end");
+}
+
 }  // namespace mirolet::testing

@@ -26,6 +26,12 @@ void AttachWithTestLogin(data::Database& db, const std::string& target);
 // A new connection to `target` with the DEMO login, already attached.
 std::unique_ptr<data::Database> ConnectWithTestLogin(const std::string& target);
 
+class TestDatabase;
+
+// A table BULK (ID integer key, NOTE varchar(60)) of `rows` rows 0 to rows - 1: enough rows,
+// for a few thousand, that a read through a slowed link takes seconds.
+void AddBulkTable(TestDatabase& database, int rows);
+
 class TestDatabase {
  public:
   // Creates <dir>/<prefix>-<unique>.fdb, its text columns in characterSet unless they name

@@ -20,6 +20,7 @@
 
 using namespace mirolet::data;
 using namespace std::chrono_literals;
+using mirolet::testing::AddBulkTable;
 using mirolet::testing::ConnectWithTestLogin;
 using mirolet::testing::TcpRelay;
 using mirolet::testing::TestDatabase;
@@ -59,13 +60,8 @@ class LongCalls : public ::testing::Test {
     practice_->Execute(
         "create table DIARY (ACTIVITYID integer not null primary key, SUBJECT varchar(40))");
     practice_->Execute("insert into DIARY values (1, 'Check-up')");
-    // Rows enough that a read through a throttled link lasts seconds. The block's variables are
-    // written ": i": the query would take ":i" for a parameter of its own.
-    practice_->Execute("create table BULK (ID integer not null primary key, NOTE varchar(60))");
-    practice_->Execute(
-        "execute block as declare i integer = 0; begin "
-        "while (i < 3000) do begin "
-        "insert into BULK values (: i, rpad('row ' || : i, 60, '.')); i = i + 1; end end");
+    // Rows enough that a read through a throttled link lasts seconds.
+    AddBulkTable(*practice_, 3000);
   }
   static void TearDownTestSuite() {
     delete practice_;

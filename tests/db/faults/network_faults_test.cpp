@@ -24,6 +24,7 @@
 
 using namespace mirolet::data;
 using namespace std::chrono_literals;
+using mirolet::testing::AddBulkTable;
 using mirolet::testing::ConnectWithTestLogin;
 using mirolet::testing::DataErrorOf;
 using mirolet::testing::StoredText;
@@ -114,13 +115,8 @@ class Relayed : public ::testing::Test {
         "create table DIARY (ACTIVITYID integer not null primary key, SUBJECT varchar(40))");
     for (int id = 1; id <= 4; ++id)
       practice_->Execute("insert into DIARY values (" + std::to_string(id) + ", 'Check-up')");
-    // Enough rows that a throttled load takes a while. The block's variables are written
-    // ": i": the query would take ":i" for a parameter of its own.
-    practice_->Execute("create table BULK (ID integer not null primary key, NOTE varchar(60))");
-    practice_->Execute(
-        "execute block as declare i integer = 0; begin "
-        "while (i < 3000) do begin "
-        "insert into BULK values (: i, rpad('row ' || : i, 60, '.')); i = i + 1; end end");
+    // Enough rows that a throttled load takes a while.
+    AddBulkTable(*practice_, 3000);
   }
   static void TearDownTestSuite() {
     delete practice_;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTest>
 
 #include <chrono>
@@ -92,9 +93,34 @@ class ReadTicks : public data::DataLink {
   std::function<void()> act_;
 };
 
+// Acts once, as the user would, when a read's progress first shows anywhere in the program: for
+// reads of windows the test does not hold (a drill-down made and read by a handler).
+class OnProgressShown : public QObject {
+ public:
+  explicit OnProgressShown(std::function<void()> act) : act_(std::move(act)) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~OnProgressShown() override { QCoreApplication::instance()->removeEventFilter(this); }
+  bool acted = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!acted && event->type() == QEvent::Show && watched->objectName() == "ReadProgress") {
+      acted = true;
+      act_();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> act_;
+};
+
 // Every progress text reads "Reading the summary: N rows so far".
 void ExpectProgressTexts(const QStringList& texts) {
-  static const QRegularExpression pattern("^Reading the summary: ([02-9]|1[0-9,]+|[0-9][0-9,]+) rows so far$|^Reading the summary: 1 row so far$");
+  static const QRegularExpression pattern(
+      "^Reading the summary: ([02-9]|1[0-9,]+|[0-9][0-9,]+) rows so far$|^Reading the summary: 1 "
+      "row so far$");
   EXPECT_FALSE(texts.isEmpty()) << "no progress was shown";
   for (const QString& text : texts)
     EXPECT_TRUE(pattern.match(text).hasMatch()) << text.toStdString();
@@ -173,8 +199,10 @@ TEST_F(LongReads, TheDiaryLoadAnswersPingsAndShowsItsProgress) {
   // The window answered the window manager while the rows arrived: no ping waited for as
   // much as half the load.
   EXPECT_GE(pings.Answered(), pings.Sent() - 1);
-  EXPECT_LT(pings.LongestUnanswered(), std::chrono::duration_cast<std::chrono::milliseconds>(took) / 2)
-      << "sent " << pings.Sent() << ", load " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  EXPECT_LT(pings.LongestUnanswered(),
+            std::chrono::duration_cast<std::chrono::milliseconds>(took) / 2)
+      << "sent " << pings.Sent() << ", load "
+      << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
 }
 
 TEST_F(LongReads, EscStopsTheDiaryLoadAndTheConnectionGoesOn) {
@@ -263,6 +291,40 @@ TEST_F(LongReads, TheStopButtonFromTheKeyboardStopsThePaymentsLoad) {
   ASSERT_TRUE(*again);
   ASSERT_EQ(retrieve.Seen().size(), 1u) << retrieve.Texts();
   EXPECT_GT(window.cxGrid1->RowCountShown(), 1);
+}
+
+TEST_F(LongReads, EscStopsADrillDownAndTheSummaryStays) {
+  insurance::TfrmMain window;
+  insurance::frmMain = &window;
+  ASSERT_TRUE(test::ShowActive(window));
+  {
+    auto answered = test::AnswerNextLogin(Login());
+    test::BoxCatcher retrieve("Yes");
+    window.LogIn1->trigger();
+    ASSERT_TRUE(*answered);
+  }
+  const int rows = window.cxGrid1->RowCountShown();
+  ASSERT_GT(rows, 1);
+  QTableView* view = window.cxGrid1->View();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                    view->visualRect(view->model()->index(0, 0)).center());
+
+  // Every exchange with the server waits, so that the company's accounts take a while.
+  relay_.SetDelay(300ms);
+  OnProgressShown esc([&window] {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : &window, Qt::Key_Escape);
+  });
+  test::BoxCatcher boxes("OK");
+  QTest::keyClick(view, Qt::Key_Return);
+  ASSERT_TRUE(test::WaitUntil([&] { return !boxes.Seen().empty(); }));
+  EXPECT_TRUE(esc.acted);
+  EXPECT_EQ(boxes.Seen()[0].text, "Reading the accounts was stopped; no figures are shown.");
+  EXPECT_EQ(test::ActiveModal(), nullptr) << "the drill-down opened after its read was stopped";
+  EXPECT_TRUE(window.IBQuery1.Active()) << "the summary it came from was closed";
+  EXPECT_EQ(window.cxGrid1->RowCountShown(), rows);
+  EXPECT_TRUE(window.IBDatabase1.Connected());
+  relay_.SetDelay(0ms);
 }
 
 }  // namespace
