@@ -6,8 +6,8 @@
 
 #include "application.h"
 #include "bare_client.h"
-#include "common/account_ledger.h"
-#include "common/account_ledger_window.h"
+#include "drilldown/account_ledger.h"
+#include "drilldown/account_ledger_window.h"
 #include "insurance/company_accounts_window.h"
 #include "insurance/main.h"
 #include "report.h"
@@ -80,16 +80,16 @@ int Run(const bench::Options& options) {
 
   bench::BareClient bare(options.Target(), options.user, options.password);
   bare.Start();
-  const std::string heading = WithAccount(common::kAccountHeadingSql, account);
-  const std::string ledger = WithAccount(common::kAccountLedgerSql, account);
+  const std::string heading = WithAccount(drilldown::kAccountHeadingSql, account);
+  const std::string ledger = WithAccount(drilldown::kAccountLedgerSql, account);
   std::size_t rows = 0;
   const bench::Rounds ledger_rounds = bench::RunRounds(
       options.repeat * 10,
       [&] {
         // The window's load, as the summaries' loads are measured: the statements read into
         // the grid with the window made; making its widgets is left out.
-        common::TfrmAccountLedger window_ledger(window.IBDatabase1, window.IBTransaction1, account,
-                                                window.cxGrid1->StyleSheet());
+        drilldown::TfrmAccountLedger window_ledger(window.IBDatabase1, window.IBTransaction1,
+                                                   account, window.cxGrid1->StyleSheet());
         const double seconds = bench::Seconds([&] { window_ledger.Load(); });
         rows = window_ledger.Ledger.RecordCount();
         return seconds;
@@ -103,8 +103,8 @@ int Run(const bench::Options& options) {
       [&] {
         // Its reading alone: the two statements through the data layer into the window's
         // queries and its grid's model, without the band's texts and the columns' fit.
-        common::TfrmAccountLedger window_ledger(window.IBDatabase1, window.IBTransaction1, account,
-                                                window.cxGrid1->StyleSheet());
+        drilldown::TfrmAccountLedger window_ledger(window.IBDatabase1, window.IBTransaction1,
+                                                   account, window.cxGrid1->StyleSheet());
         return bench::Seconds([&] {
           window_ledger.AccountHeading.Open();
           window_ledger.Ledger.Open();

@@ -3,11 +3,11 @@
 
 #include <memory>
 
-#include "common/login.h"
 #include "common/platform.h"
 #include "common/startup.h"
 #include "first_paint.h"
 #include "insurance/main.h"
+#include "login/login.h"
 
 int main(int argc, char** argv) {
   mirolet::common::PreferXcbPlatform();
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   if (!form) return mirolet::common::kStartFailedExitCode;
   mirolet::insurance::frmMain = form.get();
   mirolet::bench::ReportFirstPaint(*form);
-  mirolet::common::TLog_In Log_In(*form);
+  mirolet::login::TLog_In Log_In(*form);
   form->show();
   return app.exec();
 }

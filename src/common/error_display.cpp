@@ -1,6 +1,6 @@
 #include "common/error_display.h"
 
-#include "common/message_box.h"
+#include "common/program_message_box.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -3,8 +3,9 @@
 // crosses Qt's event dispatch or a nested modal loop.
 
 #include "common/error_display.h"
-#include "common/message_boxes.h"
+#include "common/inform_and_confirm.h"
 
+#include <QObject>
 #include <QString>
 
 #include <exception>
@@ -26,6 +27,20 @@ void Guarded(F&& body) noexcept {
   } catch (...) {
     ShowDefaultError(kUnknownErrorText);
   }
+}
+
+// body as a handler that runs through Guarded: for the grids' own event members.
+template <class F>
+auto GuardedHandler(F body) {
+  return [body = std::move(body)] { Guarded(body); };
+}
+
+// Connects a signal to body through Guarded, so that no handler can miss the guard. body takes
+// no arguments; the signal's are dropped.
+template <class Sender, class Signal, class F>
+QMetaObject::Connection ConnectGuarded(const Sender* sender, Signal signal, const QObject* context,
+                                       F body) {
+  return QObject::connect(sender, signal, context, GuardedHandler(std::move(body)));
 }
 
 // Runs body; an error of type E ends it and its message is shown in an information box

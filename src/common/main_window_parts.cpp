@@ -4,9 +4,13 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QTableView>
+#include <QVBoxLayout>
 
 #include "common/fonts.h"
+#include "common/frame_fit.h"
 #include "common/menu_keys.h"
+#include "grid/data_grid.h"
 
 namespace mirolet::common {
 
@@ -31,6 +35,31 @@ QLabel* MakeTopBand(QWidget* parent, const QString& caption) {
   band->setFrameStyle(QFrame::Panel | QFrame::Raised);
   band->setFont(MappedPixelFont("Arial", 16, true));
   return band;
+}
+
+MainWindowBody BuildMainWindow(QMainWindow& window, const MainWindowLook& look) {
+  window.setWindowTitle(look.title);
+  window.setFont(ClassicFont());
+  new FrameFit(window, {look.restoredSize, look.restoredPosition});
+  MainWindowBody body{};
+  body.menu = AddFileMenu(window, look.loginCaption);
+  body.central = new QWidget(&window);
+  body.layout = new QVBoxLayout(body.central);
+  body.layout->setContentsMargins(0, 0, 0, 0);
+  body.layout->setSpacing(0);
+  body.band = MakeTopBand(body.central, look.bandCaption);
+  body.layout->addWidget(body.band);
+  return body;
+}
+
+grid::DataGrid* AddSummaryGrid(const MainWindowBody& body, const QString& accessibleName) {
+  auto* grid = new grid::DataGrid(body.central);
+  grid->setObjectName("cxGrid1");
+  grid->View()->setAccessibleName(accessibleName);
+  grid->SetEditable(false);
+  grid->SetReadTexts({"the summary", "Reading the summary was stopped; no figures are shown."});
+  body.layout->addWidget(grid, 1);
+  return grid;
 }
 
 }  // namespace mirolet::common

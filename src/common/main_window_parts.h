@@ -1,14 +1,21 @@
 #pragma once
-// The pieces both main windows are built from: the File menu and the top band of
-// instructions, so that the two programs look and behave alike.
+// The pieces both main windows are built from: the frame, the File menu, the top band of
+// instructions and the summary grid under it, so that the two programs look and behave alike.
 
+#include <QPoint>
+#include <QSize>
 #include <QString>
 
 class QAction;
 class QLabel;
 class QMainWindow;
 class QMenu;
+class QVBoxLayout;
 class QWidget;
+
+namespace mirolet::grid {
+class DataGrid;
+}
 
 namespace mirolet::common {
 
@@ -24,5 +31,29 @@ FileMenu AddFileMenu(QMainWindow& window, const QString& loginCaption);
 // The 41-pixel band across the top: a raised panel with its caption centred in Arial bold,
 // 16-pixel characters.
 QLabel* MakeTopBand(QWidget* parent, const QString& caption);
+
+struct MainWindowLook {
+  QString title;
+  QSize restoredSize;  // the frame's bounds when not maximised
+  QPoint restoredPosition;
+  QString loginCaption;
+  QString bandCaption;
+};
+
+// What BuildMainWindow made: the menu, and the central widget's column with the band on top.
+struct MainWindowBody {
+  FileMenu menu;
+  QWidget* central;
+  QVBoxLayout* layout;
+  QLabel* band;
+};
+
+// Title, the classic font, the frame's bounds, the File menu and the band, in both programs'
+// order; the caller adds what goes under the band, then makes central the central widget.
+MainWindowBody BuildMainWindow(QMainWindow& window, const MainWindowLook& look);
+
+// The summary grid under the band, stretched: read-only, named "cxGrid1", with the screen
+// reader's name given, and read texts for "the summary".
+grid::DataGrid* AddSummaryGrid(const MainWindowBody& body, const QString& accessibleName);
 
 }  // namespace mirolet::common

@@ -12,9 +12,9 @@
 #include "common/fonts.h"
 #include "common/frame_fit.h"
 #include "common/guard.h"
-#include "common/message_box.h"
-#include "common/message_boxes.h"
+#include "common/inform_and_confirm.h"
 #include "common/practice_name.h"
+#include "common/program_message_box.h"
 #include "data/error.h"
 
 namespace mirolet::diarystats {

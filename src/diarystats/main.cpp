@@ -7,19 +7,18 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "common/account_ledger_window.h"
-#include "common/connection_settings.h"
 #include "common/error_display.h"
-#include "common/fonts.h"
-#include "common/frame_fit.h"
+#include "common/grid_errors.h"
 #include "common/guard.h"
-#include "common/login.h"
+#include "common/inform_and_confirm.h"
 #include "common/main_window_parts.h"
-#include "common/message_boxes.h"
 #include "common/practice_name.h"
 #include "diarystats/activity_summary.h"
 #include "diarystats/diarydetails.h"
+#include "drilldown/account_ledger_window.h"
 #include "grid/busy_cursor.h"
+#include "login/connection_settings.h"
+#include "login/login.h"
 
 namespace mirolet::diarystats {
 
@@ -44,29 +43,21 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::CreateComponents() {
-  setWindowTitle("Mirolet Diary Statistics");
-  setFont(common::ClassicFont());
-  // Its bounds when restored; it opens maximised.
-  new common::FrameFit(*this, {QSize(862, 480), QPoint(95, 143)});
+  // The restored bounds; it opens maximised.
+  const common::MainWindowBody body = common::BuildMainWindow(
+      *this, {.title = "Mirolet Diary Statistics",
+              .restoredSize = QSize(862, 480),
+              .restoredPosition = QPoint(95, 143),
+              .loginCaption = "Log In..",
+              .bandCaption = "Double left click a patient to view their diary appointments"});
+  File1 = body.menu.File1;
+  LogIn1 = body.menu.LogIn1;
+  Exit1 = body.menu.Exit1;
+  Panel1 = body.band;
+  QWidget* central = body.central;
+  QVBoxLayout* layout = body.layout;
 
-  const common::FileMenu menu = common::AddFileMenu(*this, "Log In..");
-  File1 = menu.File1;
-  LogIn1 = menu.LogIn1;
-  Exit1 = menu.Exit1;
-
-  auto* central = new QWidget(this);
-  auto* layout = new QVBoxLayout(central);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  Panel1 =
-      common::MakeTopBand(central, "Double left click a patient to view their diary appointments");
-  layout->addWidget(Panel1);
-
-  cxGrid1 = new grid::DataGrid(central);
-  cxGrid1->setObjectName("cxGrid1");
-  cxGrid1->View()->setAccessibleName("Patient activity");
-  cxGrid1->SetEditable(false);
-  cxGrid1->SetReadTexts({"the summary", "Reading the summary was stopped; no figures are shown."});
+  cxGrid1 = common::AddSummaryGrid(body, "Patient activity");
   cxGrid1->SetStyleSheet(GridTableViewStyleSheetDevExpress);
   using grid::ColumnKind;
   cxGrid1->SetColumns({
@@ -86,7 +77,6 @@ void TfrmMain::CreateComponents() {
   AccountLedger1->setObjectName("AccountLedger1");
   AccountLedger1->setShortcut(QKeySequence("Ctrl+L"));
   cxGrid1->AddContextAction(AccountLedger1);
-  layout->addWidget(cxGrid1, 1);
 
   // Not the main window's own status bar: menus write their status tips into that one.
   StatusBar1 = new common::StatusLine(central);
@@ -96,23 +86,20 @@ void TfrmMain::CreateComponents() {
 }
 
 void TfrmMain::BindEvents() {
-  connect(LogIn1, &QAction::triggered, this,
-          [this] { common::Guarded([this] { LogIn1Click(); }); });
-  connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
+  common::ConnectGuarded(LogIn1, &QAction::triggered, this, [this] { LogIn1Click(); });
+  common::ConnectGuarded(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
   IBDatabase1.AfterConnect = [this] { IBDatabase1AfterConnect(); };
   IBDatabase1.BeforeDisconnect = [this] { IBDatabase1BeforeDisconnect(); };
   IBDatabase1.AfterDisconnect = [this] { IBDatabase1AfterDisconnect(); };
   IBQuery1.BeforeOpen = [this](data::Query&) { IBQuery1BeforeOpen(); };
   IBQuery1.AfterClose = [this](data::Query&) { IBQuery1AfterClose(); };
   IBQuery1.OnCalcFields = [this](data::Query&) { IBQuery1CalcFields(); };
-  cxGrid1->OnDoubleClick = [this] { common::Guarded([this] { cxGrid1DBTableView1DblClick(); }); };
+  cxGrid1->OnDoubleClick = common::GuardedHandler([this] { cxGrid1DBTableView1DblClick(); });
   // Enter on a row opens the details as the double click does, for the keyboard.
   cxGrid1->OnActivate = cxGrid1->OnDoubleClick;
-  connect(AccountLedger1, &QAction::triggered, this,
-          [this] { common::Guarded([this] { AccountLedger1Click(); }); });
-  cxGrid1->OnError = [](const std::exception& e) {
-    common::ShowDefaultError(QString::fromUtf8(e.what()));
-  };
+  common::ConnectGuarded(AccountLedger1, &QAction::triggered, this,
+                         [this] { AccountLedger1Click(); });
+  common::ShowGridErrors(*cxGrid1);
 }
 
 QString TfrmMain::StatusText() const {
@@ -121,10 +108,10 @@ QString TfrmMain::StatusText() const {
 
 void TfrmMain::LogIn1Click() {
   // A fresh dialog for every login, freed when this handler ends, however it ends.
-  common::TLog_In dialog(*this);
+  login::TLog_In dialog(*this);
   if (dialog.exec() != QDialog::Accepted) return;
-  common::DropConnection([this] { IBDatabase1.SetConnected(false); });
-  common::ApplyLogin(IBDatabase1, *this);
+  login::DropConnection([this] { IBDatabase1.SetConnected(false); });
+  login::ApplyLogin(IBDatabase1, *this);
   // Attach and the summary it opens: either failure is shown, and the sequence ends.
   common::GuardedInformation([this] { IBDatabase1.SetConnected(true); });
 }
@@ -136,7 +123,7 @@ void TfrmMain::Exit1Click() {
 bool TfrmMain::FormCloseQuery() {
   if (!common::AskConfirmation("Close this program?")) return false;
   try {
-    common::DropConnection([this] { IBDatabase1.SetConnected(false); });
+    login::DropConnection([this] { IBDatabase1.SetConnected(false); });
   } catch (const std::exception& e) {
     // The close is abandoned: the window stays open with whatever the drop left.
     common::ShowDefaultError(QString::fromUtf8(e.what()));
@@ -195,9 +182,9 @@ void TfrmMain::cxGrid1DBTableView1DblClick() {
 
 void TfrmMain::AccountLedger1Click() {
   if (!IBQuery1.Active() || IBQuery1.IsEmpty()) return;
-  common::TfrmAccountLedger ledger(IBDatabase1, IBTransaction1,
-                                   IBQuery1.FieldByName("ACCOUNT").AsInteger(),
-                                   GridTableViewStyleSheetDevExpress, this);
+  drilldown::TfrmAccountLedger ledger(IBDatabase1, IBTransaction1,
+                                      IBQuery1.FieldByName("ACCOUNT").AsInteger(),
+                                      GridTableViewStyleSheetDevExpress, this);
   ledger.Load();
   ledger.exec();
 }

@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "common/login_handover.h"
 #include "common/status_line.h"
 #include "data/client_library.h"
 #include "data/database.h"
@@ -14,6 +13,7 @@
 #include "data/transaction.h"
 #include "grid/data_grid.h"
 #include "grid/grid_style.h"
+#include "login/login_handover.h"
 
 class QAction;
 class QLabel;
@@ -21,7 +21,7 @@ class QMenu;
 
 namespace mirolet::diarystats {
 
-class TfrmMain : public QMainWindow, public common::TLoginHandOver {
+class TfrmMain : public QMainWindow, public login::TLoginHandOver {
   Q_OBJECT
 
  public:

@@ -4,9 +4,9 @@
 #include <QHBoxLayout>
 #include <QTableView>
 
-#include "common/account_ledger_window.h"
 #include "common/guard.h"
 #include "common/practice_name.h"
+#include "drilldown/account_ledger_window.h"
 #include "grid/grid_proxy.h"
 #include "insurance/payments_summary.h"
 
@@ -62,11 +62,13 @@ TfrmCompanyAccounts::TfrmCompanyAccounts(data::Database& database, data::Transac
   cxGrid1->SetReadTexts(
       {"the accounts", "Reading the accounts was stopped; no figures are shown."});
   cxGrid1->SetDataSet(&Accounts);
-  cxGrid1->OnActivate = [this] { common::Guarded([this] { ShowAccountLedger(); }); };
-  connect(UnbalancedOnly, &QCheckBox::toggled, this, [this] { UnbalancedOnlyClick(); });
+  cxGrid1->OnActivate = common::GuardedHandler([this] { ShowAccountLedger(); });
+  common::ConnectGuarded(UnbalancedOnly, &QCheckBox::toggled, this,
+                         [this] { UnbalancedOnlyClick(); });
   // The switch follows the filter the user sets in the "Balanced" header as well.
   if (auto* proxy = qobject_cast<grid::GridProxy*>(cxGrid1->View()->model()))
-    connect(proxy, &grid::GridProxy::FiltersChanged, this, [this] { FilterChanged(); });
+    common::ConnectGuarded(proxy, &grid::GridProxy::FiltersChanged, this,
+                           [this] { FilterChanged(); });
 }
 
 int TfrmCompanyAccounts::BalancedColumn() const {
@@ -107,7 +109,8 @@ void TfrmCompanyAccounts::FilterChanged() {
 void TfrmCompanyAccounts::ShowAccountLedger() {
   if (!Accounts.Active() || Accounts.IsEmpty()) return;
   const std::int32_t account = Accounts.FieldByName("ACCOUNT").AsInteger();
-  common::TfrmAccountLedger ledger(database_, transaction_, account, cxGrid1->StyleSheet(), this);
+  drilldown::TfrmAccountLedger ledger(database_, transaction_, account, cxGrid1->StyleSheet(),
+                                      this);
   ledger.Load();
   ledger.exec();
 }

@@ -7,15 +7,15 @@
 #include <QCheckBox>
 #include <QLabel>
 
-#include "common/drilldown_window.h"
 #include "data/database.h"
 #include "data/query.h"
 #include "data/transaction.h"
+#include "drilldown/drilldown_window.h"
 #include "insurance/company_accounts.h"
 
 namespace mirolet::insurance {
 
-class TfrmCompanyAccounts : public common::DrilldownWindow {
+class TfrmCompanyAccounts : public drilldown::DrilldownWindow {
   Q_OBJECT
 
  public:

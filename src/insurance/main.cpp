@@ -9,13 +9,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "common/connection_settings.h"
 #include "common/fonts.h"
-#include "common/frame_fit.h"
+#include "common/grid_errors.h"
 #include "common/guard.h"
-#include "common/login.h"
+#include "common/inform_and_confirm.h"
 #include "common/main_window_parts.h"
-#include "common/message_boxes.h"
 #include "common/practice_name.h"
 #include "data/error.h"
 #include "grid/busy_cursor.h"
@@ -24,6 +22,8 @@
 #include "insurance/animation_thread.h"
 #include "insurance/company_accounts_window.h"
 #include "insurance/payments_summary.h"
+#include "login/connection_settings.h"
+#include "login/login.h"
 
 namespace mirolet::insurance {
 
@@ -56,28 +56,20 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::CreateComponents() {
-  setWindowTitle("Mirolet Health Company Payments Checker");
-  setFont(common::ClassicFont());
-  new common::FrameFit(*this, {QSize(968, 533), QPoint(40, 106)});
+  const common::MainWindowBody body =
+      common::BuildMainWindow(*this, {.title = "Mirolet Health Company Payments Checker",
+                                      .restoredSize = QSize(968, 533),
+                                      .restoredPosition = QPoint(40, 106),
+                                      .loginCaption = "Log In...",
+                                      .bandCaption = "Please click File then click Log In."});
+  File1 = body.menu.File1;
+  LogIn1 = body.menu.LogIn1;
+  Exit1 = body.menu.Exit1;
+  Panel1 = body.band;
+  QWidget* central = body.central;
+  QVBoxLayout* layout = body.layout;
 
-  const common::FileMenu menu = common::AddFileMenu(*this, "Log In...");
-  File1 = menu.File1;
-  LogIn1 = menu.LogIn1;
-  Exit1 = menu.Exit1;
-
-  auto* central = new QWidget(this);
-  auto* layout = new QVBoxLayout(central);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-
-  Panel1 = common::MakeTopBand(central, "Please click File then click Log In.");
-  layout->addWidget(Panel1);
-
-  cxGrid1 = new grid::DataGrid(central);
-  cxGrid1->setObjectName("cxGrid1");
-  cxGrid1->View()->setAccessibleName("Health company payments");
-  cxGrid1->SetEditable(false);
-  cxGrid1->SetReadTexts({"the summary", "Reading the summary was stopped; no figures are shown."});
+  cxGrid1 = common::AddSummaryGrid(body, "Health company payments");
   cxGrid1->SetStyleSheet(grid::GridTableViewStyleSheetDevExpress());
   cxGrid1->SetColumns({
       {"cxGrid1DBTableView1NAME", "NAME", "", 190, grid::ColumnKind::Text},
@@ -95,7 +87,6 @@ void TfrmMain::CreateComponents() {
       {"TOTALPAY", grid::SummaryKind::Sum, "Total = £0.00"},
       {"Balance", grid::SummaryKind::Sum, "Balance = £0.00"},
   });
-  layout->addWidget(cxGrid1, 1);
 
   // The status area: the sweep strip and the message strip above the status line.
   Panel2 = new QFrame(central);
@@ -133,19 +124,16 @@ void TfrmMain::CreateComponents() {
 }
 
 void TfrmMain::BindEvents() {
-  connect(LogIn1, &QAction::triggered, this,
-          [this] { common::Guarded([this] { LogIn1Click(); }); });
-  connect(Exit1, &QAction::triggered, this, [this] { close(); });
+  common::ConnectGuarded(LogIn1, &QAction::triggered, this, [this] { LogIn1Click(); });
+  common::ConnectGuarded(Exit1, &QAction::triggered, this, [this] { close(); });
   IBDatabase1.AfterConnect = [this] { IBDatabase1AfterConnect(); };
   IBDatabase1.AfterDisconnect = [this] { IBDatabase1AfterDisconnect(); };
   IBQuery1.BeforeOpen = [this](data::Query&) { IBQuery1BeforeOpen(); };
   IBQuery1.AfterOpen = [this](data::Query&) { IBQuery1AfterOpen(); };
   IBQuery1.AfterClose = [this](data::Query&) { IBQuery1AfterClose(); };
   IBQuery1.OnCalcFields = [this](data::Query&) { IBQuery1CalcFields(); };
-  cxGrid1->OnError = [](const std::exception& e) {
-    common::ShowDefaultError(QString::fromUtf8(e.what()));
-  };
-  cxGrid1->OnActivate = [this] { common::Guarded([this] { cxGrid1DBTableView1Activate(); }); };
+  common::ShowGridErrors(*cxGrid1);
+  cxGrid1->OnActivate = common::GuardedHandler([this] { cxGrid1DBTableView1Activate(); });
 }
 
 QString TfrmMain::StatusText() const {
@@ -156,13 +144,13 @@ void TfrmMain::LogIn1Click() {
   LoginSucceeded = false;
   {
     // A fresh dialog for every login, freed when this block ends, however it ends.
-    common::TLog_In dialog(*this);
+    login::TLog_In dialog(*this);
     if (dialog.exec() == QDialog::Accepted) {
-      common::DropConnection([this] {
+      login::DropConnection([this] {
         IBQuery1.Close();
         IBDatabase1.Close();
       });
-      common::ApplyLogin(IBDatabase1, *this);
+      login::ApplyLogin(IBDatabase1, *this);
       if (common::GuardedInformation([this] { IBDatabase1.Open(); })) LoginSucceeded = true;
     }
   }

@@ -6,13 +6,13 @@
 
 #include <memory>
 
-#include "common/login_handover.h"
 #include "common/status_line.h"
 #include "data/client_library.h"
 #include "data/database.h"
 #include "data/query.h"
 #include "data/transaction.h"
 #include "grid/data_grid.h"
+#include "login/login_handover.h"
 
 class QFrame;
 class QLabel;
@@ -21,7 +21,7 @@ class QAction;
 
 namespace mirolet::insurance {
 
-class TfrmMain : public QMainWindow, public common::TLoginHandOver {
+class TfrmMain : public QMainWindow, public login::TLoginHandOver {
   Q_OBJECT
 
  public:

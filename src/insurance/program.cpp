@@ -2,9 +2,9 @@
 
 #include <QApplication>
 
-#include "common/login.h"
 #include "common/startup.h"
 #include "insurance/main.h"
+#include "login/login.h"
 
 namespace mirolet::insurance {
 
@@ -14,7 +14,7 @@ int RunProgram() {
   frmMain = form.get();
   // Never shown: creating it makes sure the settings key exists, before the window is up and
   // so before the first login.
-  common::TLog_In Log_In(*form);
+  login::TLog_In Log_In(*form);
   form->show();
   return QApplication::exec();
 }

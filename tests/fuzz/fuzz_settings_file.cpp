@@ -12,11 +12,12 @@
 #include <cstdlib>
 
 #include "common/file_settings_store.h"
-#include "common/login_rules.h"
 #include "common/settings_store.h"
 #include "fuzz_input.h"
+#include "login/login_rules.h"
 
 using namespace mirolet::common;
+using namespace mirolet::login;
 
 namespace {
 

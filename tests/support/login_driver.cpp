@@ -4,13 +4,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "common/login.h"
+#include "login/login.h"
 #include "support/ui_test_support.h"
 
 namespace mirolet::test {
 
 std::shared_ptr<bool> AnswerNextLogin(const LoginInput& input) {
-  return OnNextModal<common::TLog_In>([input](common::TLog_In* dialog) {
+  return OnNextModal<login::TLog_In>([input](login::TLog_In* dialog) {
     dialog->ComboBox1->setEditText(input.server);
     dialog->ComboBox2->setEditText(input.practice);
     dialog->ComboBox3->setCurrentIndex(0);

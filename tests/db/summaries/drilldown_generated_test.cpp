@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "common/account_ledger.h"
 #include "data/database.h"
 #include "data/transaction.h"
 #include "diarystats/activity_summary.h"
+#include "drilldown/account_ledger.h"
 #include "generator.h"
 #include "insurance/company_accounts.h"
 #include "insurance/payments_summary.h"
@@ -60,8 +60,8 @@ class GeneratedDrilldown : public ::testing::Test {
   // The ledger's totals: over all rows, and over the rows whose invoice number has treatments.
   std::pair<Totals, Totals> LedgerTotals(int account) {
     Query ledger(*db_, *transaction_, "Ledger");
-    common::DefineAccountLedger(ledger, account);
-    ledger.OnCalcFields = common::CalculateLedgerRow;
+    drilldown::DefineAccountLedger(ledger, account);
+    ledger.OnCalcFields = drilldown::CalculateLedgerRow;
     ledger.Open();
     Totals all, matched;
     for (long r = 0; r < static_cast<long>(ledger.RecordCount()); ++r) {

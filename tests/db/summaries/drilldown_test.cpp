@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "common/account_ledger.h"
 #include "data/database.h"
 #include "data/transaction.h"
+#include "drilldown/account_ledger.h"
 #include "insurance/company_accounts.h"
 #include "insurance/payments_summary.h"
 #include "schema.h"
@@ -153,8 +153,8 @@ class Drilldown : public ::testing::Test {
 
   std::vector<LedgerRow> Ledger(int account) {
     Query query(*db_, *transaction_, "Ledger");
-    common::DefineAccountLedger(query, account);
-    query.OnCalcFields = common::CalculateLedgerRow;
+    drilldown::DefineAccountLedger(query, account);
+    query.OnCalcFields = drilldown::CalculateLedgerRow;
     query.Open();
     std::vector<LedgerRow> rows;
     for (long r = 0; r < static_cast<long>(query.RecordCount()); ++r) {
@@ -263,7 +263,7 @@ TEST_F(Drilldown, AccountHeadingNamesThePatientAndTotalsTheInvoices) {
                                          {999, "", "", 0, std::nullopt}}) {
     SCOPED_TRACE(c.account);
     Query query(*db_, *transaction_, "AccountHeading");
-    common::DefineAccountHeading(query, c.account);
+    drilldown::DefineAccountHeading(query, c.account);
     query.Open();
     ASSERT_EQ(query.RecordCount(), 1u);
     EXPECT_EQ(query.FieldByName("FIRST").AsString(), c.first);
@@ -290,7 +290,8 @@ TEST(LedgerStatus, SaysHowARowStands) {
            {1, 0.0, 0, 0.0, "balanced"},          // a treatment charged nothing owes nothing
            {2, 0.1 + 0.2, 1, 0.3, "under-paid"},  // exact comparison, as the summaries make it
        }) {
-    EXPECT_STREQ(common::LedgerStatus(c.numTreat, c.treatments, c.payCount, c.payments), c.status)
+    EXPECT_STREQ(drilldown::LedgerStatus(c.numTreat, c.treatments, c.payCount, c.payments),
+                 c.status)
         << c.numTreat << " " << c.treatments << " " << c.payCount << " " << c.payments;
   }
 }

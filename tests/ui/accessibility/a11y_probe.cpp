@@ -9,9 +9,9 @@
 #include <unistd.h>
 #include <cstdio>
 
-#include "common/login.h"
 #include "diarystats/main.h"
 #include "insurance/main.h"
+#include "login/login.h"
 
 int main(int argc, char** argv) {
   QTemporaryDir config;  // settings of its own, never the user's
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   mirolet::insurance::frmMain = &payments;
   mirolet::diarystats::TfrmMain diary;
   mirolet::diarystats::frmMain = &diary;
-  mirolet::common::TLog_In login(payments);
+  mirolet::login::TLog_In login(payments);
   payments.show();
   diary.show();
   login.show();

@@ -1,7 +1,7 @@
 // The information, confirmation and error boxes as the user sees and answers them.
-#include "common/message_boxes.h"
 #include "common/error_display.h"
 #include "common/fonts.h"
+#include "common/inform_and_confirm.h"
 #include "support/qt_printers.h"
 #include "support/ui_test_support.h"
 

@@ -20,6 +20,7 @@
 #include "diarystats/main.h"
 #include "grid/filter_header.h"
 #include "support/login_driver.h"
+#include "support/main_window_fixture.h"
 #include "support/qt_printers.h"
 #include "support/ui_test_support.h"
 
@@ -30,21 +31,11 @@ using test::AnswerNextMessageBox;
 
 namespace {
 
-class DiaryWindow : public ::testing::Test {
+class DiaryWindow : public test::MainWindowTest<diarystats::TfrmMain, &diarystats::frmMain,
+                                                test::WindowShow::Maximised> {
  protected:
   static void SetUpTestSuite() { practice_ = test::MakeDiaryPractice("diary-ui").release(); }
   static void TearDownTestSuite() { delete practice_; }
-
-  void SetUp() override {
-    window_ = std::make_unique<TfrmMain>();
-    diarystats::frmMain = window_.get();
-    window_->showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-  }
-  void TearDown() override {
-    window_->IBDatabase1.SetConnected(false);
-    window_.reset();
-  }
 
   test::LoginInput Login(const mirolet::testing::TestDatabase& db) const {
     test::LoginInput input;
@@ -66,7 +57,6 @@ class DiaryWindow : public ::testing::Test {
   }
 
   static mirolet::testing::TestDatabase* practice_;
-  std::unique_ptr<TfrmMain> window_;
 };
 mirolet::testing::TestDatabase* DiaryWindow::practice_ = nullptr;
 

@@ -14,8 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "common/account_ledger_window.h"
 #include "diarystats/main.h"
+#include "drilldown/account_ledger_window.h"
 #include "grid/data_grid.h"
 #include "insurance/company_accounts_window.h"
 #include "insurance/main.h"
@@ -27,7 +27,7 @@
 #include "support/ui_test_support.h"
 
 using namespace mirolet;
-using common::TfrmAccountLedger;
+using drilldown::TfrmAccountLedger;
 using insurance::TfrmCompanyAccounts;
 
 namespace {
@@ -74,7 +74,7 @@ bool KeyToRow(grid::DataGrid& grid, const QString& column, const QString& text) 
 
 // Esc on the window's rows, as the user closes it; a window that stays open fails the test and
 // is closed, so that the test does not wait on it.
-void EscapeCloses(common::DrilldownWindow* window) {
+void EscapeCloses(drilldown::DrilldownWindow* window) {
   QTest::keyClick(window->cxGrid1->View(), Qt::Key_Escape);
   if (window->isVisible()) {
     ADD_FAILURE() << window->windowTitle().toStdString() << ": Esc did not close it";

@@ -28,6 +28,7 @@
 #include "support/before_database_info.h"
 #include "support/box_catcher.h"
 #include "support/grid_input.h"
+#include "support/main_window_fixture.h"
 #include "support/tcp_relay.h"
 #include "support/ui_test_support.h"
 
@@ -116,7 +117,7 @@ class AfterTheStatement : public data::DataLink {
   bool gone_ = false;
 };
 
-class DiaryWindowFaults : public ::testing::Test {
+class DiaryWindowFaults : public test::MainWindowTest<diarystats::TfrmMain, &diarystats::frmMain> {
  protected:
   static void SetUpTestSuite() {
     server_ = new FaultServer();
@@ -129,18 +130,10 @@ class DiaryWindowFaults : public ::testing::Test {
 
   void SetUp() override {
     server_->Start();
-    window_ = std::make_unique<TfrmMain>();
-    diarystats::frmMain = window_.get();
-    window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    MainWindowTest::SetUp();
   }
   void TearDown() override {
-    try {
-      window_->IBDatabase1.SetConnected(false);
-    } catch (const std::exception&) {
-      // A connection lost at the end of a test.
-    }
-    window_.reset();
+    MainWindowTest::TearDown();
     server_->Start();
   }
 
@@ -206,7 +199,6 @@ class DiaryWindowFaults : public ::testing::Test {
 
   static FaultServer* server_;
   static ServerDatabase* practice_;
-  std::unique_ptr<TfrmMain> window_;
 };
 FaultServer* DiaryWindowFaults::server_ = nullptr;
 ServerDatabase* DiaryWindowFaults::practice_ = nullptr;

@@ -19,12 +19,13 @@
 #include <sstream>
 #include <string>
 
-#include "common/login.h"
 #include "data/query.h"
 #include "data/transaction.h"
 #include "diarystats/diarydetails.h"
 #include "diarystats/main.h"
 #include "fault_practice.h"
+#include "login/login.h"
+#include "support/main_window_fixture.h"
 #include "support/ui_test_support.h"
 
 using namespace mirolet;
@@ -66,7 +67,7 @@ class QuickUser : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     // The login dialog is filled when shown; the details window reads its list when activated.
-    if (auto* dialog = qobject_cast<common::TLog_In*>(watched);
+    if (auto* dialog = qobject_cast<login::TLog_In*>(watched);
         dialog && event->type() == QEvent::Show) {
       QTimer::singleShot(0, dialog, [this, dialog] {
         dialog->ComboBox1->setEditText(login_.server);
@@ -127,18 +128,11 @@ ServerHandles CountHandles(const mirolet::testing::ServerDatabase& practice) {
   return {query.Fields(0).AsInteger(), query.Fields(1).AsInteger(), query.Fields(2).AsInteger()};
 }
 
-class LongDay : public ::testing::Test {
+class LongDay : public test::MainWindowTest<diarystats::TfrmMain, &diarystats::frmMain> {
  protected:
   void SetUp() override {
     practice_ = test::MakeFaultPractice(server_, "hygiene");
-    window_ = std::make_unique<TfrmMain>();
-    diarystats::frmMain = window_.get();
-    window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-  }
-  void TearDown() override {
-    window_->IBDatabase1.SetConnected(false);
-    window_.reset();
+    MainWindowTest::SetUp();
   }
 
   // One round: now and then a login (which drops the connection before it), the summary
@@ -158,7 +152,6 @@ class LongDay : public ::testing::Test {
 
   mirolet::testing::FaultServer server_;
   std::unique_ptr<mirolet::testing::ServerDatabase> practice_;
-  std::unique_ptr<TfrmMain> window_;
 };
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "insurance/main.h"
 #include "panel_pixels.h"
 #include "support/grid_input.h"
+#include "support/main_window_fixture.h"
 #include "support/tcp_relay.h"
 #include "support/ui_test_support.h"
 
@@ -51,7 +52,7 @@ std::set<pid_t> Threads() {
   return ids;
 }
 
-class PaymentsWindowFaults : public ::testing::Test {
+class PaymentsWindowFaults : public test::MainWindowTest<insurance::TfrmMain, &insurance::frmMain> {
  protected:
   static void SetUpTestSuite() {
     server_ = new mirolet::testing::FaultServer();
@@ -64,13 +65,10 @@ class PaymentsWindowFaults : public ::testing::Test {
 
   void SetUp() override {
     server_->Start();
-    window_ = std::make_unique<TfrmMain>();
-    insurance::frmMain = window_.get();
-    window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    MainWindowTest::SetUp();
   }
   void TearDown() override {
-    window_.reset();
+    MainWindowTest::TearDown();
     server_->Start();
   }
 
@@ -117,7 +115,6 @@ class PaymentsWindowFaults : public ::testing::Test {
 
   static mirolet::testing::FaultServer* server_;
   static mirolet::testing::ServerDatabase* practice_;
-  std::unique_ptr<TfrmMain> window_;
 };
 mirolet::testing::FaultServer* PaymentsWindowFaults::server_ = nullptr;
 mirolet::testing::ServerDatabase* PaymentsWindowFaults::practice_ = nullptr;

@@ -14,10 +14,10 @@
 #include <functional>
 #include <memory>
 
-#include "common/login.h"
 #include "data/database.h"
 #include "diarystats/diarydetails.h"
 #include "grid/grid_style.h"
+#include "login/login.h"
 #include "support/ui_test_support.h"
 #include "x_frames.h"
 
@@ -139,8 +139,8 @@ TEST_F(WindowFrames, DetailsWindowIs773By395CentredWhenShown) {
 }
 
 TEST_F(WindowFrames, LoginDialogIs433By258Centred) {
-  common::TLoginHandOver handOver;
-  common::TLog_In dialog(handOver);
+  login::TLoginHandOver handOver;
+  login::TLog_In dialog(handOver);
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   ExpectCentred(FrameOnceCentred(dialog, QSize(433, 258)), QSize(433, 258));

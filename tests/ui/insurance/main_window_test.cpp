@@ -20,6 +20,7 @@
 #include "insurance/program.h"
 #include "schema.h"
 #include "support/login_driver.h"
+#include "support/main_window_fixture.h"
 #include "support/test_database.h"
 #include "support/ui_test_support.h"
 
@@ -30,7 +31,7 @@ using test::AnswerNextMessageBox;
 
 namespace {
 
-class PaymentsWindow : public ::testing::Test {
+class PaymentsWindow : public test::MainWindowTest<insurance::TfrmMain, &insurance::frmMain> {
  protected:
   static void SetUpTestSuite() {
     practice_ = new mirolet::testing::TestDatabase("insurance-ui");
@@ -50,14 +51,6 @@ class PaymentsWindow : public ::testing::Test {
       practice_->Execute(sql);
   }
   static void TearDownTestSuite() { delete practice_; }
-
-  void SetUp() override {
-    window_ = std::make_unique<TfrmMain>();
-    insurance::frmMain = window_.get();
-    window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-  }
-  void TearDown() override { window_.reset(); }
 
   test::LoginInput Login() const {
     test::LoginInput input;
@@ -82,7 +75,6 @@ class PaymentsWindow : public ::testing::Test {
   }
 
   static mirolet::testing::TestDatabase* practice_;
-  std::unique_ptr<TfrmMain> window_;
 };
 mirolet::testing::TestDatabase* PaymentsWindow::practice_ = nullptr;
 

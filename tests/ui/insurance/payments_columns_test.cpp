@@ -11,6 +11,7 @@
 #include "schema.h"
 #include "support/grid_columns.h"
 #include "support/login_driver.h"
+#include "support/main_window_fixture.h"
 #include "support/test_database.h"
 #include "support/ui_test_support.h"
 
@@ -34,7 +35,7 @@ std::string Amount(const char* text) {
 using Texts = std::vector<std::string>;
 using namespace std::string_literals;
 
-class PaymentsColumns : public ::testing::Test {
+class PaymentsColumns : public test::MainWindowTest<insurance::TfrmMain, &insurance::frmMain> {
  protected:
   static void SetUpTestSuite() {
     practice_ = new mirolet::testing::TestDatabase("insurance-columns");
@@ -56,14 +57,6 @@ class PaymentsColumns : public ::testing::Test {
   }
   static void TearDownTestSuite() { delete practice_; }
 
-  void SetUp() override {
-    window_ = std::make_unique<TfrmMain>();
-    insurance::frmMain = window_.get();
-    window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-  }
-  void TearDown() override { window_.reset(); }
-
   // File, "Log In...", the dialog answered, "Retrieve data?" answered Yes.
   void LogInAndRetrieve() {
     test::LoginInput input;
@@ -84,7 +77,6 @@ class PaymentsColumns : public ::testing::Test {
   }
 
   static mirolet::testing::TestDatabase* practice_;
-  std::unique_ptr<TfrmMain> window_;
 };
 mirolet::testing::TestDatabase* PaymentsColumns::practice_ = nullptr;
 

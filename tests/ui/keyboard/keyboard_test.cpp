@@ -15,17 +15,17 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include "common/account_ledger_window.h"
-#include "common/login.h"
 #include "diary_fixture.h"
 #include "diarystats/diarydetails.h"
 #include "diarystats/main.h"
+#include "drilldown/account_ledger_window.h"
 #include "grid/filter_popup.h"
 #include "grid/grid_view.h"
 #include "grid/navigator_bar.h"
 #include "grid/report_preview.h"
 #include "insurance/company_accounts_window.h"
 #include "insurance/main.h"
+#include "login/login.h"
 #include "schema.h"
 #include "support/test_database.h"
 #include "support/ui_test_support.h"
@@ -87,7 +87,7 @@ void FromContextMenu(const QString& item) {
 // When the login dialog opens: the password, the server, Browse (opened and left with Esc),
 // the practice and the user, each box reached with Tab, then Enter for OK.
 std::shared_ptr<bool> LogInByKeys(const QString& practice) {
-  return test::OnNextModal<common::TLog_In>([practice](common::TLog_In* dialog) {
+  return test::OnNextModal<login::TLog_In>([practice](login::TLog_In* dialog) {
     AwaitActive(dialog);
     ASSERT_TRUE(WaitUntil([&] { return HasFocusIn(dialog->Edit2); }));
     TypeText("demo");
@@ -276,7 +276,7 @@ TEST_F(KeyboardOnly, DiaryStatisticsFromLoginToExit) {
   ASSERT_NO_FATAL_FAILURE(SortAndFilterFirstColumn(grid, "301", "302"));
 
   // The ledger (Ctrl+L) and the print preview, each left with Esc.
-  auto ledger = LeaveWithEscape<common::TfrmAccountLedger>();
+  auto ledger = LeaveWithEscape<drilldown::TfrmAccountLedger>();
   PressKeys({"ctrl+l"});
   ASSERT_TRUE(WaitUntil([&] { return *ledger && test::ActiveModal() == nullptr; }));
   auto preview = LeaveWithEscape<grid::ReportPreview>();

@@ -14,7 +14,7 @@
 
 #include <sys/stat.h>
 
-namespace mirolet::common::testing {
+namespace mirolet::login::testing {
 namespace {
 
 QStringList Items(const QComboBox* box) {
@@ -259,8 +259,8 @@ TEST_F(LoginDialogTest, FailedSettingsWriteIsShownAndTheLoginStillGoesThrough) {
 }
 
 TEST_F(LoginDialogTest, DefaultStoreIsTheUsersConfigurationFolder) {
-  const QString keyFile =
-      FileSettingsStore(FileSettingsStore::DefaultConfigHome()).KeyFilePath(kLoginSettingsKey);
+  const QString keyFile = common::FileSettingsStore(common::FileSettingsStore::DefaultConfigHome())
+                              .KeyFilePath(kLoginSettingsKey);
   QFile::remove(keyFile);
   {
     TLog_In dialog(frmMain_);
@@ -343,4 +343,4 @@ TEST_F(LoginBrowseTest, CancelAfterBrowsingWritesNothing) {
 }
 
 }  // namespace
-}  // namespace mirolet::common::testing
+}  // namespace mirolet::login::testing

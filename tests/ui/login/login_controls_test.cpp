@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 
-namespace mirolet::common::testing {
+namespace mirolet::login::testing {
 namespace {
 
 struct ControlCase {
@@ -150,4 +150,4 @@ TEST_F(LoginDialogTest, PasswordBoxIsAlwaysEmptyWhenItOpens) {
 }
 
 }  // namespace
-}  // namespace mirolet::common::testing
+}  // namespace mirolet::login::testing

@@ -2,9 +2,9 @@
 // A login dialog on a settings folder of the test's own, and ways to look at what it stored.
 
 #include "common/file_settings_store.h"
-#include "common/login.h"
-#include "common/login_handover.h"
-#include "common/login_rules.h"
+#include "login/login.h"
+#include "login/login_handover.h"
+#include "login/login_rules.h"
 #include "support/qt_printers.h"
 #include "support/ui_test_support.h"
 
@@ -18,17 +18,17 @@
 #include <map>
 #include <memory>
 
-namespace mirolet::common::testing {
+namespace mirolet::login::testing {
 
 class LoginDialogTest : public ::testing::Test {
  protected:
   QString KeyFile() const {
-    return FileSettingsStore(config_.path()).KeyFilePath(kLoginSettingsKey);
+    return common::FileSettingsStore(config_.path()).KeyFilePath(kLoginSettingsKey);
   }
 
   // Creates the key holding these values, as an earlier login would have left it.
   void StoreSettings(const std::map<QString, QString>& values) {
-    FileSettingsStore store(config_.path());
+    common::FileSettingsStore store(config_.path());
     ASSERT_TRUE(store.OpenKey(kLoginSettingsKey, true));
     for (const auto& [name, value] : values) store.WriteString(name, value);
   }
@@ -45,7 +45,7 @@ class LoginDialogTest : public ::testing::Test {
 
   std::unique_ptr<TLog_In> MakeDialog() {
     return std::make_unique<TLog_In>(frmMain_, nullptr,
-                                     std::make_unique<FileSettingsStore>(config_.path()));
+                                     std::make_unique<common::FileSettingsStore>(config_.path()));
   }
 
   // Shows the dialog modally; `user` acts on it once it is up and must close it. A dialog the
@@ -68,4 +68,4 @@ class LoginDialogTest : public ::testing::Test {
   TLoginHandOver frmMain_;
 };
 
-}  // namespace mirolet::common::testing
+}  // namespace mirolet::login::testing

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace mirolet::common::testing {
+namespace mirolet::login::testing {
 namespace {
 
 enum class Box { Server, Practice, Protocol };
@@ -155,4 +155,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoginTypingTest,
                          });
 
 }  // namespace
-}  // namespace mirolet::common::testing
+}  // namespace mirolet::login::testing

@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "common/message_box.h"
+#include "common/program_message_box.h"
 #include "support/ui_test_support.h"
 
 namespace {

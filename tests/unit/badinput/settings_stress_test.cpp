@@ -19,10 +19,10 @@
 #include <string>
 
 #include "common/file_settings_store.h"
-#include "common/login_rules.h"
 #include "common/settings_store.h"
+#include "login/login_rules.h"
 
-namespace mirolet::common {
+namespace mirolet::login {
 namespace {
 
 // A settings file as found, and what the dialog's rules read from it.
@@ -40,7 +40,7 @@ void PrintTo(const FileCase& c, std::ostream* os) {
 class DamagedSettingsFile : public ::testing::TestWithParam<FileCase> {
  protected:
   QString KeyFile() const {
-    return FileSettingsStore(config_.path()).KeyFilePath(kLoginSettingsKey);
+    return common::FileSettingsStore(config_.path()).KeyFilePath(kLoginSettingsKey);
   }
   void WriteFile(const QByteArray& content) const {
     QDir().mkpath(QFileInfo(KeyFile()).path());
@@ -56,7 +56,7 @@ const LoginEntries kTyped{"SRV9", "D:\\DATA\\P9.GDB", "USER9"};
 
 TEST_P(DamagedSettingsFile, ReadsWhatItCanAndTheNextWriteLeavesAWholeFile) {
   WriteFile(GetParam().content);
-  FileSettingsStore store(config_.path());
+  common::FileSettingsStore store(config_.path());
   const LoginFormState state = ReadLoginSettings(store);
   EXPECT_FALSE(state.error.has_value()) << state.error->toStdString();
   EXPECT_FALSE(state.keyCreated);
@@ -65,7 +65,7 @@ TEST_P(DamagedSettingsFile, ReadsWhatItCanAndTheNextWriteLeavesAWholeFile) {
 
   ASSERT_NO_THROW(WriteLoginSettings(store, kTyped));
   // A fresh reader, as the next program start, finds exactly what was confirmed.
-  FileSettingsStore again(config_.path());
+  common::FileSettingsStore again(config_.path());
   const LoginFormState next = ReadLoginSettings(again);
   EXPECT_FALSE(next.error.has_value());
   EXPECT_EQ(next.practiceText, kTyped.practice);
@@ -134,7 +134,7 @@ TEST(UnreadableSettingsFile, OpensEmptyRefusesTheWriteAndLeavesTheFileAsItWas) {
   QTemporaryDir config;
   const QString folder = config.path();
   const int code = RunAsOrdinaryUser(folder, [&folder] {
-    FileSettingsStore store(folder);
+    common::FileSettingsStore store(folder);
     if (!store.OpenKey(kLoginSettingsKey, true)) return Fail("the key was not created");
     store.WriteString(kCurrentDatabaseValue, "D:\\DATA\\P.GDB");
     store.WriteString(kCurrentUserValue, "SMITH");
@@ -144,7 +144,7 @@ TEST(UnreadableSettingsFile, OpensEmptyRefusesTheWriteAndLeavesTheFileAsItWas) {
 
     // What the dialog finds: the key is there but cannot be opened, so nothing is read and
     // nothing is said; the boxes start empty.
-    FileSettingsStore dialog(folder);
+    common::FileSettingsStore dialog(folder);
     const LoginFormState state = ReadLoginSettings(dialog);
     if (state.keyCreated) return Fail("the key was made again");
     if (state.error) return Fail("a read error was reported");
@@ -153,13 +153,13 @@ TEST(UnreadableSettingsFile, OpensEmptyRefusesTheWriteAndLeavesTheFileAsItWas) {
     try {
       WriteLoginSettings(dialog, {"SRV9", "P9.GDB", "USER9"});
       return Fail("the write went through");
-    } catch (const SettingsError& e) {
+    } catch (const common::SettingsError& e) {
       if (QString::fromUtf8(e.what()) != "Failed to set data for 'Current Database'")
         return Fail(e.what());
     }
     // Nothing was written, half or whole.
     if (::chmod(path.constData(), 0600) != 0) return Fail("chmod back");
-    FileSettingsStore after(folder);
+    common::FileSettingsStore after(folder);
     const LoginFormState kept = ReadLoginSettings(after);
     if (kept.practiceText != "D:\\DATA\\P.GDB" || kept.userText != "SMITH")
       return Fail("the file changed");
@@ -169,4 +169,4 @@ TEST(UnreadableSettingsFile, OpensEmptyRefusesTheWriteAndLeavesTheFileAsItWas) {
 }
 
 }  // namespace
-}  // namespace mirolet::common
+}  // namespace mirolet::login

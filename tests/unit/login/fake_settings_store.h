@@ -8,9 +8,9 @@
 #include <QSet>
 #include <QStringList>
 
-namespace mirolet::common::testing {
+namespace mirolet::login::testing {
 
-class FakeSettingsStore final : public SettingsStore {
+class FakeSettingsStore final : public common::SettingsStore {
  public:
   bool keyExists = true;
   bool openSucceeds = true;
@@ -34,13 +34,13 @@ class FakeSettingsStore final : public SettingsStore {
     calls << QStringLiteral("Read ") + name;
     if (!open) return {};
     if (badTypes.contains(name))
-      throw SettingsError(QStringLiteral("Invalid data type for '%1'").arg(name));
+      throw common::SettingsError(QStringLiteral("Invalid data type for '%1'").arg(name));
     return values.value(name);
   }
   void WriteString(const QString& name, const QString& value) override {
     calls << QStringLiteral("Write %1=%2").arg(name, value);
     if (!open || failingWrites.contains(name))
-      throw SettingsError(QStringLiteral("Failed to set data for '%1'").arg(name));
+      throw common::SettingsError(QStringLiteral("Failed to set data for '%1'").arg(name));
     values[name] = value;
   }
   void CloseKey() override {
@@ -49,4 +49,4 @@ class FakeSettingsStore final : public SettingsStore {
   }
 };
 
-}  // namespace mirolet::common::testing
+}  // namespace mirolet::login::testing

@@ -1,7 +1,7 @@
 // The settings key as a file: where it lives, how it is created, what reads as empty, what
 // is an error, and that writers sharing the key, or dying mid-write, do not corrupt it.
 #include "common/file_settings_store.h"
-#include "common/login_rules.h"
+#include "login/login_rules.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 #include <unistd.h>
 #include <csignal>
 
-namespace mirolet::common {
+namespace mirolet::login {
 namespace {
 
 class FileSettingsStoreTest : public ::testing::Test {
@@ -27,8 +27,8 @@ class FileSettingsStoreTest : public ::testing::Test {
   }
 
   // A store on the login key, created when missing.
-  std::unique_ptr<FileSettingsStore> OpenStore() {
-    auto store = std::make_unique<FileSettingsStore>(config_.path());
+  std::unique_ptr<common::FileSettingsStore> OpenStore() {
+    auto store = std::make_unique<common::FileSettingsStore>(config_.path());
     EXPECT_TRUE(store->OpenKey(kLoginSettingsKey, true));
     return store;
   }
@@ -55,23 +55,23 @@ class FileSettingsStoreTest : public ::testing::Test {
 };
 
 TEST_F(FileSettingsStoreTest, KeyPathMapsToFoldersUnderTheUserHive) {
-  const FileSettingsStore store(config_.path());
+  const common::FileSettingsStore store(config_.path());
   EXPECT_EQ(store.KeyFilePath(kLoginSettingsKey), KeyFile());
 }
 
 TEST_F(FileSettingsStoreTest, DefaultFolderFollowsXdgConfigHome) {
   const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
   qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-  EXPECT_EQ(FileSettingsStore::DefaultConfigHome(), config_.path());
+  EXPECT_EQ(common::FileSettingsStore::DefaultConfigHome(), config_.path());
   qputenv("XDG_CONFIG_HOME", "relative/ignored");
-  EXPECT_EQ(FileSettingsStore::DefaultConfigHome(), QDir::homePath() + "/.config");
+  EXPECT_EQ(common::FileSettingsStore::DefaultConfigHome(), QDir::homePath() + "/.config");
   qunsetenv("XDG_CONFIG_HOME");
-  EXPECT_EQ(FileSettingsStore::DefaultConfigHome(), QDir::homePath() + "/.config");
+  EXPECT_EQ(common::FileSettingsStore::DefaultConfigHome(), QDir::homePath() + "/.config");
   if (!saved.isNull()) qputenv("XDG_CONFIG_HOME", saved);
 }
 
 TEST_F(FileSettingsStoreTest, CreatingTheKeyMakesAnEmptyPrivateFile) {
-  FileSettingsStore store(config_.path());
+  common::FileSettingsStore store(config_.path());
   EXPECT_FALSE(store.KeyExists(kLoginSettingsKey));
   EXPECT_FALSE(store.OpenKey(kLoginSettingsKey, false));
   EXPECT_FALSE(QFileInfo::exists(KeyFile()));
@@ -135,7 +135,7 @@ TEST_P(BadTypeTest, ValueThatIsNotPlainTextIsAnError) {
   try {
     store->ReadString("Server");
     FAIL() << "no error";
-  } catch (const SettingsError& e) {
+  } catch (const common::SettingsError& e) {
     EXPECT_STREQ(e.what(), "Invalid data type for 'Server'");
   }
   EXPECT_EQ(store->ReadString("Current User"), "SMITH");
@@ -166,13 +166,13 @@ TEST_F(FileSettingsStoreTest, KeyThatCannotBeCreatedReadsEmptyAndRefusesWrites) 
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.close();
 
-  FileSettingsStore store(blocked);
+  common::FileSettingsStore store(blocked);
   EXPECT_FALSE(store.OpenKey(kLoginSettingsKey, true));
   EXPECT_EQ(store.ReadString("Current Database"), "");
   try {
     store.WriteString("Current Database", "P.GDB");
     FAIL() << "no error";
-  } catch (const SettingsError& e) {
+  } catch (const common::SettingsError& e) {
     EXPECT_STREQ(e.what(), "Failed to set data for 'Current Database'");
   }
 }
@@ -187,14 +187,14 @@ TEST_F(FileSettingsStoreTest, WriteFailsWhenTheKeysFolderCannotBeWritten) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.close();
 
-  EXPECT_THROW(store->WriteString("Server", "SRV2"), SettingsError);
+  EXPECT_THROW(store->WriteString("Server", "SRV2"), common::SettingsError);
 }
 
 TEST_F(FileSettingsStoreTest, KeyThatIsAFolderDoesNotOpen) {
   ASSERT_TRUE(QDir().mkpath(KeyFile()));
-  FileSettingsStore store(config_.path());
+  common::FileSettingsStore store(config_.path());
   EXPECT_FALSE(store.OpenKey(kLoginSettingsKey, true));
-  EXPECT_THROW(store.WriteString("Server", "SRV1"), SettingsError);
+  EXPECT_THROW(store.WriteString("Server", "SRV1"), common::SettingsError);
 }
 
 TEST_F(FileSettingsStoreTest, ClosedKeyReadsEmptyAndRefusesWrites) {
@@ -202,7 +202,7 @@ TEST_F(FileSettingsStoreTest, ClosedKeyReadsEmptyAndRefusesWrites) {
   store->WriteString("Server", "SRV1");
   store->CloseKey();
   EXPECT_EQ(store->ReadString("Server"), "");
-  EXPECT_THROW(store->WriteString("Server", "SRV2"), SettingsError);
+  EXPECT_THROW(store->WriteString("Server", "SRV2"), common::SettingsError);
   EXPECT_TRUE(QSettings(KeyFile(), QSettings::IniFormat).value("Server") == "SRV1");
 }
 
@@ -226,7 +226,7 @@ TEST_F(FileSettingsStoreTest, TwoProgramsWritingAtOnceLoseNothing) {
   auto writer = [this](const char* name, const char* prefix) {
     return Spawn([this, name, prefix] {
       try {
-        FileSettingsStore store(config_.path());
+        common::FileSettingsStore store(config_.path());
         if (!store.OpenKey(kLoginSettingsKey, false)) return 2;
         for (int i = 0; i < kWrites; ++i) {
           store.WriteString(name, QStringLiteral("%1-%2").arg(prefix).arg(i));
@@ -262,7 +262,7 @@ TEST_F(FileSettingsStoreTest, ProgramKilledWhileWritingLeavesAWholeFile) {
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
   const pid_t child = Spawn([&] {
-    FileSettingsStore own(config_.path());
+    common::FileSettingsStore own(config_.path());
     own.OpenKey(kLoginSettingsKey, false);
     for (int i = 0;; ++i) {
       own.WriteString("Current Database", big + QString::number(i % 10));
@@ -286,4 +286,4 @@ TEST_F(FileSettingsStoreTest, ProgramKilledWhileWritingLeavesAWholeFile) {
 }
 
 }  // namespace
-}  // namespace mirolet::common
+}  // namespace mirolet::login

@@ -1,12 +1,12 @@
 // The login rules without any window: the local-server test, the connection target, what the
 // settings key fills in at creation and what OK writes back.
-#include "common/login_rules.h"
+#include "login/login_rules.h"
 #include "fake_settings_store.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 
-namespace mirolet::common {
+namespace mirolet::login {
 namespace {
 
 using testing::FakeSettingsStore;
@@ -304,7 +304,7 @@ TEST(WriteLoginSettingsTest, StopsAtTheFirstFailedWrite) {
   try {
     WriteLoginSettings(store, {"SRV2", "P.GDB", "SMITH"});
     FAIL() << "no error";
-  } catch (const SettingsError& e) {
+  } catch (const common::SettingsError& e) {
     EXPECT_STREQ(e.what(), "Failed to set data for 'Current Database'");
   }
   EXPECT_EQ(store.calls, QStringList{"Write Current Database=P.GDB"});
@@ -314,9 +314,9 @@ TEST(WriteLoginSettingsTest, WithoutAnOpenKeyTheFirstWriteFails) {
   FakeSettingsStore store;
   store.openSucceeds = false;
   ReadLoginSettings(store);
-  EXPECT_THROW(WriteLoginSettings(store, {"SRV2", "P.GDB", "SMITH"}), SettingsError);
+  EXPECT_THROW(WriteLoginSettings(store, {"SRV2", "P.GDB", "SMITH"}), common::SettingsError);
   EXPECT_TRUE(store.values.isEmpty());
 }
 
 }  // namespace
-}  // namespace mirolet::common
+}  // namespace mirolet::login

@@ -1,7 +1,7 @@
 // The server timeout as a user writes it into the settings file by hand: whole seconds, "0"
 // for ever, anything else the default of 60.
-#include "common/connection_settings.h"
 #include "common/file_settings_store.h"
+#include "login/connection_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-namespace mirolet::common {
+namespace mirolet::login {
 namespace {
 
 struct TimeoutCase {
@@ -21,14 +21,10 @@ struct TimeoutCase {
 TEST(ServerTimeout, ReadFromTheHandWrittenFileOrTheDefault) {
   const TimeoutCase cases[] = {
       {"Server%20Timeout=120", 120},  // as the README tells the administrator
-      {"Server%20Timeout=0", 0},
-      {"Server%20Timeout= 15 ", 15},
-      {"Server%20Timeout=", 60},
-      {"Server%20Timeout=soon", 60},
-      {"Server%20Timeout=-5", 60},
-      {"Server%20Timeout=2.5", 60},
-      {"Server%20Timeout=9999999", 60},
-      {"Other=1", 60},
+      {"Server%20Timeout=0", 0},        {"Server%20Timeout= 15 ", 15},
+      {"Server%20Timeout=", 60},        {"Server%20Timeout=soon", 60},
+      {"Server%20Timeout=-5", 60},      {"Server%20Timeout=2.5", 60},
+      {"Server%20Timeout=9999999", 60}, {"Other=1", 60},
   };
   for (const TimeoutCase& c : cases) {
     SCOPED_TRACE(c.line);
@@ -39,17 +35,17 @@ TEST(ServerTimeout, ReadFromTheHandWrittenFileOrTheDefault) {
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(QByteArray("[General]\n") + c.line + "\nCurrent%20User=SYSDBA\n");
     out.close();
-    FileSettingsStore store(config.path());
+    common::FileSettingsStore store(config.path());
     EXPECT_EQ(ReadServerTimeout(store).count(), c.seconds);
   }
 }
 
 TEST(ServerTimeout, NoSettingsFileGivesTheDefault) {
   QTemporaryDir config;
-  FileSettingsStore store(config.path());
+  common::FileSettingsStore store(config.path());
   EXPECT_EQ(ReadServerTimeout(store).count(), 60);
   EXPECT_FALSE(store.KeyExists("SOFTWARE\\MIROLET\\CURRENT")) << "reading created the key";
 }
 
 }  // namespace
-}  // namespace mirolet::common
+}  // namespace mirolet::login

@@ -1,6 +1,6 @@
-#include "common/message_boxes.h"
+#include "common/inform_and_confirm.h"
 
-#include "common/message_box.h"
+#include "common/program_message_box.h"
 
 #include <QMessageBox>
 #include <QPushButton>

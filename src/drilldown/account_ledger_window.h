@@ -8,12 +8,12 @@
 
 #include <cstdint>
 
-#include "common/drilldown_window.h"
 #include "data/database.h"
 #include "data/query.h"
 #include "data/transaction.h"
+#include "drilldown/drilldown_window.h"
 
-namespace mirolet::common {
+namespace mirolet::drilldown {
 
 class TfrmAccountLedger : public DrilldownWindow {
   Q_OBJECT
@@ -34,4 +34,4 @@ class TfrmAccountLedger : public DrilldownWindow {
   std::int32_t account_;
 };
 
-}  // namespace mirolet::common
+}  // namespace mirolet::drilldown

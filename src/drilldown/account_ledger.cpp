@@ -1,6 +1,6 @@
-#include "common/account_ledger.h"
+#include "drilldown/account_ledger.h"
 
-namespace mirolet::common {
+namespace mirolet::drilldown {
 
 using data::FieldDef;
 using data::FieldType;
@@ -70,4 +70,4 @@ void CalculateLedgerRow(data::Query& query) {
                                query.Fields(kPayCount).AsInteger(), payments)));
 }
 
-}  // namespace mirolet::common
+}  // namespace mirolet::drilldown

@@ -1,4 +1,4 @@
-#include "common/drilldown_window.h"
+#include "drilldown/drilldown_window.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -11,12 +11,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "common/error_display.h"
 #include "common/fonts.h"
 #include "common/frame_fit.h"
+#include "common/grid_errors.h"
 #include "grid/text_advance.h"
 
-namespace mirolet::common {
+namespace mirolet::drilldown {
 
 namespace {
 // Room for a cell's margins and for the frame and scroll bar around the rows.
@@ -27,7 +27,7 @@ constexpr int kHeight = 460;
 
 DrilldownWindow::DrilldownWindow(const grid::GridStyleSheet& styleSheet, QWidget* parent)
     : QDialog(parent) {
-  setFont(ClassicFont());
+  setFont(common::ClassicFont());
   setSizeGripEnabled(true);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -46,9 +46,7 @@ DrilldownWindow::DrilldownWindow(const grid::GridStyleSheet& styleSheet, QWidget
   cxGrid1->SetEditable(false);
   cxGrid1->SetStyleSheet(styleSheet);
   // A report or spreadsheet that cannot be written says so, as in the main windows.
-  cxGrid1->OnError = [](const std::exception& e) {
-    common::ShowDefaultError(QString::fromUtf8(e.what()));
-  };
+  common::ShowGridErrors(*cxGrid1);
   layout->addWidget(cxGrid1, 1);
 }
 
@@ -74,7 +72,7 @@ void DrilldownWindow::FitToRows() {
   }
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   const int width = std::min(total + kFrameMargin, screen.width());
-  new FrameFit(*this, {QSize(width, std::min(kHeight, screen.height())), std::nullopt});
+  new common::FrameFit(*this, {QSize(width, std::min(kHeight, screen.height())), std::nullopt});
 }
 
-}  // namespace mirolet::common
+}  // namespace mirolet::drilldown

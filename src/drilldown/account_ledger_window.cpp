@@ -1,13 +1,13 @@
-#include "common/account_ledger_window.h"
+#include "drilldown/account_ledger_window.h"
 
 #include <QHBoxLayout>
 #include <QLocale>
 
-#include "common/account_ledger.h"
 #include "common/practice_name.h"
+#include "drilldown/account_ledger.h"
 #include "grid/text_codec.h"
 
-namespace mirolet::common {
+namespace mirolet::drilldown {
 
 namespace {
 
@@ -25,7 +25,7 @@ TfrmAccountLedger::TfrmAccountLedger(data::Database& database, data::Transaction
       Ledger(database, transaction, "Ledger"),
       account_(account) {
   setObjectName("frmAccountLedger");
-  cxGrid1->SetReportSource(PracticeNameOf(database));
+  cxGrid1->SetReportSource(common::PracticeNameOf(database));
   setWindowTitle("Account Ledger");
   InvoicesLabel = new QLabel(Panel1);
   InvoicesLabel->setObjectName("InvoicesLabel");
@@ -77,4 +77,4 @@ void TfrmAccountLedger::Load() {
   FitToRows();
 }
 
-}  // namespace mirolet::common
+}  // namespace mirolet::drilldown

@@ -4,8 +4,8 @@
 // user and password to the main window.
 
 #include "common/file_settings_store.h"
-#include "common/login_handover.h"
-#include "common/login_rules.h"
+#include "login/login_handover.h"
+#include "login/login_rules.h"
 
 #include <QDialog>
 #include <QString>
@@ -19,7 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-namespace mirolet::common {
+namespace mirolet::login {
 
 class TLog_In : public QDialog {
   Q_OBJECT
@@ -33,7 +33,7 @@ class TLog_In : public QDialog {
   // shown in the default error display and the dialog opens as filled so far. A null store
   // stands for the user's own.
   explicit TLog_In(TLoginHandOver& frmMain, QWidget* parent = nullptr,
-                   std::unique_ptr<SettingsStore> store = MakeUserSettingsStore());
+                   std::unique_ptr<common::SettingsStore> store = common::MakeUserSettingsStore());
   ~TLog_In() override;
 
   // Components, by their design names (also their object names).
@@ -54,7 +54,7 @@ class TLog_In : public QDialog {
   QPushButton* BitBtn1;  // OK
 
   // Open on the settings key from creation to destruction.
-  std::unique_ptr<SettingsStore> SettingsRegistry;
+  std::unique_ptr<common::SettingsStore> SettingsRegistry;
   QString ServerName;        // "Server" as read at creation
   QString ActiveServerName;  // "ActiveServer" as read at creation
 
@@ -73,4 +73,4 @@ class TLog_In : public QDialog {
   TLoginHandOver& frmMain_;
 };
 
-}  // namespace mirolet::common
+}  // namespace mirolet::login

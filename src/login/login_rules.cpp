@@ -1,8 +1,8 @@
-#include "common/login_rules.h"
+#include "login/login_rules.h"
 
 #include "common/settings_store.h"
 
-namespace mirolet::common {
+namespace mirolet::login {
 namespace {
 
 QChar AsciiUpper(QChar c) {
@@ -10,9 +10,9 @@ QChar AsciiUpper(QChar c) {
   return (u >= u'a' && u <= u'z') ? QChar(char16_t(u - u'a' + u'A')) : c;
 }
 
-// Steps of the read that run once the key exists; each may throw SettingsError, which leaves
-// `state` as filled so far.
-void ReadExistingKey(SettingsStore& store, LoginFormState& state) {
+// Steps of the read that run once the key exists; each may throw common::SettingsError, which
+// leaves `state` as filled so far.
+void ReadExistingKey(common::SettingsStore& store, LoginFormState& state) {
   state.practiceText = store.ReadString(kCurrentDatabaseValue);
   state.practiceItems.append(state.practiceText);
   state.practiceIndex = int(state.practiceItems.size()) - 1;
@@ -68,7 +68,7 @@ QString ComposeConnectionTarget(const QString& server, std::optional<Protocol> p
   return currentTarget;
 }
 
-LoginFormState ReadLoginSettings(SettingsStore& store) {
+LoginFormState ReadLoginSettings(common::SettingsStore& store) {
   LoginFormState state;
   if (!store.KeyExists(kLoginSettingsKey)) {
     store.OpenKey(kLoginSettingsKey, true);
@@ -79,17 +79,17 @@ LoginFormState ReadLoginSettings(SettingsStore& store) {
   store.OpenKey(kLoginSettingsKey, false);
   try {
     ReadExistingKey(store, state);
-  } catch (const SettingsError& e) {
+  } catch (const common::SettingsError& e) {
     state.error = QString::fromUtf8(e.what());
   }
   return state;
 }
 
-void WriteLoginSettings(SettingsStore& store, const LoginEntries& entries) {
+void WriteLoginSettings(common::SettingsStore& store, const LoginEntries& entries) {
   store.WriteString(kCurrentDatabaseValue, entries.practice);
   store.WriteString(kCurrentUserValue, entries.user);
   if (!IsLocalServer(entries.server)) store.WriteString(kServerValue, entries.server);
   store.WriteString(kActiveServerValue, entries.server);
 }
 
-}  // namespace mirolet::common
+}  // namespace mirolet::login

@@ -11,7 +11,7 @@
 class QFrame;
 class QHBoxLayout;
 
-namespace mirolet::common {
+namespace mirolet::drilldown {
 
 class DrilldownWindow : public QDialog {
   Q_OBJECT
@@ -35,4 +35,4 @@ class DrilldownWindow : public QDialog {
   QHBoxLayout* band_;
 };
 
-}  // namespace mirolet::common
+}  // namespace mirolet::drilldown

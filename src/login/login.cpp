@@ -1,4 +1,4 @@
-#include "common/login.h"
+#include "login/login.h"
 
 #include "common/error_display.h"
 #include "common/fonts.h"
@@ -17,7 +17,7 @@
 
 #include <utility>
 
-namespace mirolet::common {
+namespace mirolet::login {
 namespace {
 
 constexpr int kEditHeight = 21;
@@ -26,7 +26,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int le
                   bool bold = false) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QLatin1String(name));
-  if (bold) label->setFont(ClassicFont(true));
+  if (bold) label->setFont(common::ClassicFont(true));
   label->move(left, top);
   label->adjustSize();
   return label;
@@ -64,14 +64,15 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text,
 
 }  // namespace
 
-TLog_In::TLog_In(TLoginHandOver& frmMain, QWidget* parent, std::unique_ptr<SettingsStore> store)
+TLog_In::TLog_In(TLoginHandOver& frmMain, QWidget* parent,
+                 std::unique_ptr<common::SettingsStore> store)
     : QDialog(parent), SettingsRegistry(std::move(store)), frmMain_(frmMain) {
-  if (!SettingsRegistry) SettingsRegistry = MakeUserSettingsStore();
+  if (!SettingsRegistry) SettingsRegistry = common::MakeUserSettingsStore();
   setObjectName(QStringLiteral("Log_In"));
   setWindowTitle(QStringLiteral("Mirolet Practice Login"));
-  setFont(ClassicFont());
+  setFont(common::ClassicFont());
   CreateControls();
-  new FrameFit(*this, {QSize(kFrameWidth, kFrameHeight), std::nullopt, true});  // centred
+  new common::FrameFit(*this, {QSize(kFrameWidth, kFrameHeight), std::nullopt, true});  // centred
   FormCreate();
 }
 
@@ -89,13 +90,13 @@ void TLog_In::CreateControls() {
   SpeedButton1 = new QToolButton(this);
   SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
   SpeedButton1->setText(QStringLiteral("..."));
-  SpeedButton1->setFont(ClassicFont(true));
+  SpeedButton1->setFont(common::ClassicFont(true));
   SpeedButton1->setToolTip(QStringLiteral("Browse for practice"));
   SpeedButton1->setAccessibleName(SpeedButton1->toolTip());  // not "..."
   SpeedButton1->setFocusPolicy(Qt::TabFocus);  // reached with Tab; a click keeps the focus
   SpeedButton1->setGeometry(88, 58, 25, 21);
-  connect(SpeedButton1, &QToolButton::clicked, this,
-          [this] { Guarded([this] { SpeedButton1Click(); }); });
+  common::ConnectGuarded(SpeedButton1, &QToolButton::clicked, this,
+                         [this] { SpeedButton1Click(); });
 
   ComboBox2 = MakeComboBox(this, "ComboBox2", 122, 59, 301);
   Label5 = MakeLabel(this, "Label5", QStringLiteral("Protocol"), 30, 92);
@@ -137,10 +138,10 @@ void TLog_In::CreateControls() {
 }
 
 void TLog_In::FormCreate() {
-  Guarded([this] {
+  common::Guarded([this] {
     const LoginFormState state = ReadLoginSettings(*SettingsRegistry);
     Fill(state);
-    if (state.error) ShowDefaultError(*state.error);
+    if (state.error) common::ShowDefaultError(*state.error);
   });
 }
 
@@ -166,14 +167,14 @@ std::optional<Protocol> TLog_In::ChosenProtocol() const {
 void TLog_In::BitBtn1Click() {
   // The dialog closes with OK whatever happens below.
   setResult(QDialog::Accepted);
-  Guarded([this] {
+  common::Guarded([this] {
     const LoginEntries entries{ComboBox1->currentText(), ComboBox2->currentText(), Edit1->text()};
     // A settings file that cannot be written must not stop the login: say so, skip the
     // remaining writes, and connect with what the user typed.
     try {
       WriteLoginSettings(*SettingsRegistry, entries);
-    } catch (const SettingsError& e) {
-      ShowDefaultError(QString::fromUtf8(e.what()));
+    } catch (const common::SettingsError& e) {
+      common::ShowDefaultError(QString::fromUtf8(e.what()));
     }
     frmMain_.LoginDatabase = ComposeConnectionTarget(entries.server, ChosenProtocol(),
                                                      entries.practice, frmMain_.LoginDatabase);
@@ -203,4 +204,4 @@ void TLog_In::SpeedButton1Click() {
   ComboBox2->setCurrentIndex(ComboBox2->count() - 1);
 }
 
-}  // namespace mirolet::common
+}  // namespace mirolet::login

@@ -1,10 +1,10 @@
-#include "common/connection_settings.h"
+#include "login/connection_settings.h"
 
 #include "common/file_settings_store.h"
-#include "common/login_rules.h"
 #include "data/database.h"
+#include "login/login_rules.h"
 
-namespace mirolet::common {
+namespace mirolet::login {
 
 namespace {
 
@@ -14,7 +14,7 @@ std::string Utf8(const QString& text) {
 
 }  // namespace
 
-std::chrono::seconds ReadServerTimeout(SettingsStore& store) {
+std::chrono::seconds ReadServerTimeout(common::SettingsStore& store) {
   try {
     if (!store.KeyExists(kLoginSettingsKey) || !store.OpenKey(kLoginSettingsKey, false))
       return kDefaultServerTimeout;
@@ -25,7 +25,7 @@ std::chrono::seconds ReadServerTimeout(SettingsStore& store) {
     // A day at most: a larger figure is a mistake, not a wish to wait.
     if (!number || seconds < 0 || seconds > 86400) return kDefaultServerTimeout;
     return std::chrono::seconds(seconds);
-  } catch (const SettingsError&) {
+  } catch (const common::SettingsError&) {
     return kDefaultServerTimeout;
   }
 }
@@ -34,7 +34,7 @@ void ApplyLogin(data::Database& database, const TLoginHandOver& login) {
   database.SetParam("User_name", Utf8(login.LoginUser));
   database.SetParam("password", Utf8(login.LoginPassword));
   database.SetDatabaseName(Utf8(login.LoginDatabase));
-  database.SetCallTimeout(ReadServerTimeout(*MakeUserSettingsStore()));
+  database.SetCallTimeout(ReadServerTimeout(*common::MakeUserSettingsStore()));
 }
 
-}  // namespace mirolet::common
+}  // namespace mirolet::login

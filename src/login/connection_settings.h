@@ -4,21 +4,23 @@
 
 #include <chrono>
 
-#include "common/login_handover.h"
+#include "login/login_handover.h"
 
 namespace mirolet::data {
 class Database;
 }
 
 namespace mirolet::common {
-
 class SettingsStore;
+}
+
+namespace mirolet::login {
 
 // The settings value that says how long a call may wait for the practice server, in whole
 // seconds ("0": for ever). Missing or not a number of seconds: kDefaultServerTimeout.
 inline constexpr const char* kServerTimeoutValue = "Server Timeout";
 inline constexpr std::chrono::seconds kDefaultServerTimeout{60};
-std::chrono::seconds ReadServerTimeout(SettingsStore& store);
+std::chrono::seconds ReadServerTimeout(common::SettingsStore& store);
 
 // Sets the login's user name, password and target, and the server timeout from the user's
 // settings, on a disconnected connection.
@@ -30,12 +32,12 @@ void ApplyLogin(data::Database& database, const TLoginHandOver& login);
 template <class Drop>
 void DropConnection(Drop&& drop);
 
-}  // namespace mirolet::common
+}  // namespace mirolet::login
 
 #include "data/error.h"
 
 template <class Drop>
-void mirolet::common::DropConnection(Drop&& drop) {
+void mirolet::login::DropConnection(Drop&& drop) {
   try {
     drop();
   } catch (const data::Error& error) {

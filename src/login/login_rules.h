@@ -8,8 +8,10 @@
 #include <optional>
 
 namespace mirolet::common {
-
 class SettingsStore;
+}
+
+namespace mirolet::login {
 
 // The settings key and its four values. The password is never stored.
 inline const QString kLoginSettingsKey = QStringLiteral("SOFTWARE\\MIROLET\\CURRENT");
@@ -55,7 +57,7 @@ struct LoginFormState {
 // Opens the store on the login key (creating it, empty, when missing) and reads it into the
 // state the dialog opens with. The key is left open. A value of the wrong type stops the
 // reading: the message goes into `error` and the state stays as filled so far.
-LoginFormState ReadLoginSettings(SettingsStore& store);
+LoginFormState ReadLoginSettings(common::SettingsStore& store);
 
 // What the user confirmed with OK.
 struct LoginEntries {
@@ -66,7 +68,7 @@ struct LoginEntries {
 
 // Writes "Current Database", "Current User", "Server" (only for a server that is not local)
 // and "ActiveServer", in that order, as typed. Stops at the first failure by throwing
-// SettingsError.
-void WriteLoginSettings(SettingsStore& store, const LoginEntries& entries);
+// common::SettingsError.
+void WriteLoginSettings(common::SettingsStore& store, const LoginEntries& entries);
 
-}  // namespace mirolet::common
+}  // namespace mirolet::login

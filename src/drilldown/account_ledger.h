@@ -7,7 +7,7 @@
 
 #include "data/query.h"
 
-namespace mirolet::common {
+namespace mirolet::drilldown {
 
 // Parameter :acc. One row per invoice number; records without an invoice number make a row
 // of their own for the treatments and one for the payments, after the numbered rows.
@@ -30,4 +30,4 @@ const char* LedgerStatus(int numTreat, double treatments, int payCount, double p
 // treatments (empty totals as 0), Status.
 void CalculateLedgerRow(data::Query& query);
 
-}  // namespace mirolet::common
+}  // namespace mirolet::drilldown

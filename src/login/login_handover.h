@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace mirolet::common {
+namespace mirolet::login {
 
 class TLoginHandOver {
  public:
@@ -15,4 +15,4 @@ class TLoginHandOver {
   QString LoginPassword;
 };
 
-}  // namespace mirolet::common
+}  // namespace mirolet::login

@@ -1,4 +1,4 @@
-#include "common/message_box.h"
+#include "common/program_message_box.h"
 
 #include "common/fonts.h"
 
