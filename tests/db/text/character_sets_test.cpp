@@ -61,7 +61,8 @@ class CharacterSets : public ::testing::TestWithParam<SetCase> {
     query_->AddField({.name = "SUBJECT", .size = 257});
     update_.ModifySQL = "update DIARYTWO set SUBJECT = :SUBJECT where ACTIVITYID = :OLD_ACTIVITYID";
     query_->UpdateObject = &update_;
-    model_.SetColumns({{"cxGrid1DBTableView1SUBJECT", "SUBJECT", "Subject"}});
+    model_.SetColumns(
+        {{.name = "cxGrid1DBTableView1SUBJECT", .fieldName = "SUBJECT", .caption = "Subject"}});
     model_.SetEditable(true);
     model_.SetQuery(query_.get());
     model_.OnError = [this](const std::exception& e) { errors_.push_back(e.what()); };
