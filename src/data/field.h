@@ -15,26 +15,17 @@ namespace mirolet::data {
 
 class Query;
 
+// Written with designated initialisers naming only what differs from the defaults:
+// {.name = "Balance", .type = FieldType::Float, .calculated = true, .currency = true}. Every
+// member has a default of its own, so that GCC does not warn of the ones left out.
 struct FieldDef {
-  FieldDef() = default;
-  FieldDef(std::string name_, FieldType type_ = FieldType::String, int size_ = 0,
-           bool calculated_ = false, bool required_ = false, std::string displayLabel_ = {},
-           bool currency_ = false)
-      : name(std::move(name_)),
-        type(type_),
-        size(size_),
-        calculated(calculated_),
-        required(required_),
-        displayLabel(std::move(displayLabel_)),
-        currency(currency_) {}
-
-  std::string name;  // the result column it binds to (or the calculated field's name)
+  std::string name{};  // the result column it binds to (or the calculated field's name)
   FieldType type = FieldType::String;
-  int size = 0;              // characters shown for String (not a limit), decimals for BCD
-  bool calculated = false;   // worked out on the client, never read from the server
-  bool required = false;     // a post with it empty is refused
-  std::string displayLabel;  // empty: the field name
-  bool currency = false;     // shown in the currency format
+  int size = 0;                // characters shown for String (not a limit), decimals for BCD
+  bool calculated = false;     // worked out on the client, never read from the server
+  bool required = false;       // a post with it empty is refused
+  std::string displayLabel{};  // empty: the field name
+  bool currency = false;       // shown in the currency format
 };
 
 class Field {

@@ -24,9 +24,7 @@ std::vector<FieldDef> FieldDefsOf(const Statement& statement) {
   std::vector<FieldDef> defs;
   for (std::size_t i = 0; i < statement.OutputCount(); ++i) {
     const XSQLVAR& var = statement.Output(i);
-    FieldDef def;
-    def.name = statement.OutputName(i);
-    def.type = ResultType(var);
+    FieldDef def{.name = statement.OutputName(i), .type = ResultType(var)};
     if (def.type == FieldType::BCD) def.size = -var.sqlscale;
     if (def.type == FieldType::String) {
       const CharacterSet* set = FindCharacterSet(var.sqlsubtype & 0xFF);

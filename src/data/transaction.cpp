@@ -2,17 +2,14 @@
 
 #include "data/detail/client_api.h"
 
-#include <map>
-
 #include "data/database.h"
 #include "data/error.h"
 #include "data/query.h"
 
 namespace mirolet::data {
 
-Transaction::Transaction(Database& database, std::vector<std::string> params, bool autoStart)
-    : params_(std::move(params)),
-      autoStart_(autoStart),
+Transaction::Transaction(Database& database, TransactionOptions options)
+    : options_(options),
       database_(database, database.TransactionTies(), *this,
                 [this](OwnerNews news) { Hear(news); }) {}
 
@@ -49,25 +46,7 @@ void Transaction::EndSilently() {
 }
 
 std::string Transaction::BuildParameterBlock() const {
-  if (params_.empty()) return {};
-  static const std::map<std::string, char> items = {
-      {"consistency", isc_tpb_consistency},
-      {"concurrency", isc_tpb_concurrency},
-      {"read_committed", isc_tpb_read_committed},
-      {"rec_version", isc_tpb_rec_version},
-      {"no_rec_version", isc_tpb_no_rec_version},
-      {"wait", isc_tpb_wait},
-      {"nowait", isc_tpb_nowait},
-      {"read", isc_tpb_read},
-      {"write", isc_tpb_write},
-  };
-  std::string tpb(1, static_cast<char>(isc_tpb_version3));
-  for (const std::string& name : params_) {
-    auto it = items.find(name);
-    if (it == items.end()) throw Error("Invalid transaction parameter: " + name);
-    tpb += it->second;
-  }
-  return tpb;
+  return TransactionParameterBlock(options_);
 }
 
 void Transaction::StartTransaction() {

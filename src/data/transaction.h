@@ -2,10 +2,10 @@
 // A transaction on one connection, with the queries that run in it.
 
 #include <string>
-#include <vector>
 
 #include "data/client_library.h"
 #include "data/dependents.h"
+#include "data/transaction_options.h"
 
 namespace mirolet::data {
 
@@ -14,10 +14,9 @@ class Query;
 
 class Transaction {
  public:
-  // params: the names of the transaction's parameters ("read_committed", "rec_version",
-  // "nowait", ...); none means the server's default (snapshot, wait, read-write).
-  // autoStart: start by itself when a query opens without an active transaction.
-  Transaction(Database& database, std::vector<std::string> params = {}, bool autoStart = true);
+  // No options: the server's default (snapshot, wait, read-write), started by itself when a
+  // query opens without an active transaction.
+  explicit Transaction(Database& database, TransactionOptions options = {});
   // Closes its queries without their events and commits an active transaction (its default
   // end); errors are swallowed. The queries are untied from it: from then on they fail with
   // "Transaction is not active".
@@ -26,7 +25,7 @@ class Transaction {
   Transaction& operator=(const Transaction&) = delete;
 
   bool InTransaction() const { return handle_ != 0; }
-  bool AutoStart() const { return autoStart_; }
+  bool AutoStart() const { return options_.autoStart; }
   // Needs the connection open (and still there): "Cannot perform operation -- DB is not open".
   void StartTransaction();
   // Closes every query attached to the transaction first (their AfterClose runs), then commits.
@@ -54,8 +53,7 @@ class Transaction {
   // closed first without their events; errors are swallowed.
   void EndSilently();
 
-  std::vector<std::string> params_;
-  bool autoStart_;
+  TransactionOptions options_;
   ApiHandle handle_ = 0;
   Dependents<Transaction, Query> queries_;
   Tie<Database, Transaction> database_;

@@ -2,7 +2,6 @@
 
 namespace mirolet::diarystats {
 
-using data::FieldDef;
 using data::FieldType;
 
 const char* const kActivitySummarySql =
@@ -23,17 +22,33 @@ const char* const kActivitySummarySql =
 
 void DefineActivitySummary(data::Query& query) {
   query.SetSQL(kActivitySummarySql);
-  query.AddField(FieldDef("ACCOUNT", FieldType::Integer, 0, false, false, "Account"));
-  query.AddField(FieldDef("NUMAPPT", FieldType::Integer, 0, false, true, "# appointments"));
-  query.AddField(FieldDef("NUMTREAT", FieldType::Integer, 0, false, false, "# treatments"));
-  query.AddField(FieldDef("TREATTOTAL", FieldType::Float, 0, false, false, "£ treatments", true));
-  query.AddField(FieldDef("NUMINVOICE", FieldType::Integer, 0, false, false, "# invoices"));
-  query.AddField(FieldDef("TOTALINVOICE", FieldType::Float, 0, false, false, "£ invoices", true));
-  query.AddField(FieldDef("NUMPAYMENT", FieldType::Integer, 0, false, false, "# payments"));
-  query.AddField(FieldDef("TOTALPAYMENT", FieldType::BCD, 2, false, false, "£ payments", true));
-  query.AddField(FieldDef("FIRST", FieldType::String, 30, false, false, "First"));
-  query.AddField(FieldDef("SURNAME", FieldType::String, 30, false, false, "Surname"));
-  query.AddField(FieldDef("IsOkay", FieldType::Boolean, 0, true, false, "Balanced"));
+  query.AddField({.name = "ACCOUNT", .type = FieldType::Integer, .displayLabel = "Account"});
+  query.AddField({.name = "NUMAPPT",
+                  .type = FieldType::Integer,
+                  .required = true,
+                  .displayLabel = "# appointments"});
+  query.AddField({.name = "NUMTREAT", .type = FieldType::Integer, .displayLabel = "# treatments"});
+  query.AddField({.name = "TREATTOTAL",
+                  .type = FieldType::Float,
+                  .displayLabel = "£ treatments",
+                  .currency = true});
+  query.AddField({.name = "NUMINVOICE", .type = FieldType::Integer, .displayLabel = "# invoices"});
+  query.AddField({.name = "TOTALINVOICE",
+                  .type = FieldType::Float,
+                  .displayLabel = "£ invoices",
+                  .currency = true});
+  query.AddField({.name = "NUMPAYMENT", .type = FieldType::Integer, .displayLabel = "# payments"});
+  query.AddField({.name = "TOTALPAYMENT",
+                  .type = FieldType::BCD,
+                  .size = 2,
+                  .displayLabel = "£ payments",
+                  .currency = true});
+  query.AddField({.name = "FIRST", .size = 30, .displayLabel = "First"});
+  query.AddField({.name = "SURNAME", .size = 30, .displayLabel = "Surname"});
+  query.AddField({.name = "IsOkay",
+                  .type = FieldType::Boolean,
+                  .calculated = true,
+                  .displayLabel = "Balanced"});
 }
 
 void CalculateActivityRow(data::Query& query) {

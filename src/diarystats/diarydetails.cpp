@@ -19,7 +19,6 @@
 
 namespace mirolet::diarystats {
 
-using data::FieldDef;
 using data::FieldType;
 
 const char* const kPatApptsSql =
@@ -100,7 +99,10 @@ class TfrmDiaryDetails::ApptsSourceLink : public data::DataLink {
 TfrmDiaryDetails::TfrmDiaryDetails(data::Database& database, const grid::GridStyleSheet& styleSheet,
                                    QWidget* parent)
     : QDialog(parent),
-      PatTrans(database, {"read_committed", "rec_version", "nowait"}, false),
+      PatTrans(database, {.isolation = data::Isolation::ReadCommitted,
+                          .recordVersion = data::RecordVersion::LastCommitted,
+                          .lockWait = data::LockWait::NoWait,
+                          .autoStart = false}),
       PatAppts(database, PatTrans, "PatAppts"),
       database_(database),
       ApptsSource(std::make_unique<ApptsSourceLink>(*this)) {
@@ -120,12 +122,12 @@ TfrmDiaryDetails::TfrmDiaryDetails(data::Database& database, const grid::GridSty
   layout->addWidget(Panel1);
 
   PatAppts.SetSQL(kPatApptsSql);
-  PatAppts.AddField(FieldDef("ACCOUNT", FieldType::Integer));
-  PatAppts.AddField(FieldDef("ACTIVITYID", FieldType::Integer, 0, false, true));
-  PatAppts.AddField(FieldDef("ENDTIME", FieldType::String, 16));
-  PatAppts.AddField(FieldDef("STARTDATE", FieldType::Date));
-  PatAppts.AddField(FieldDef("STARTTIME", FieldType::String, 16));
-  PatAppts.AddField(FieldDef("SUBJECT", FieldType::String, 257));
+  PatAppts.AddField({.name = "ACCOUNT", .type = FieldType::Integer});
+  PatAppts.AddField({.name = "ACTIVITYID", .type = FieldType::Integer, .required = true});
+  PatAppts.AddField({.name = "ENDTIME", .size = 16});
+  PatAppts.AddField({.name = "STARTDATE", .type = FieldType::Date});
+  PatAppts.AddField({.name = "STARTTIME", .size = 16});
+  PatAppts.AddField({.name = "SUBJECT", .size = 257});
   PatUpdate = {kDiaryModifySql, kDiaryInsertSql, kDiaryDeleteSql, kDiaryRefreshSql};
   PatAppts.UpdateObject = &PatUpdate;
   PatAppts.BeforeOpen = [this](data::Query&) { PatApptsBeforeOpen(); };
@@ -139,10 +141,19 @@ TfrmDiaryDetails::TfrmDiaryDetails(data::Database& database, const grid::GridSty
   cxGrid1->View()->setAccessibleName("Diary appointments");
   cxGrid1->SetStyleSheet(styleSheet);
   cxGrid1->SetColumns({
-      {"cxGrid1DBTableView1STARTDATE", "STARTDATE", "Date", -1, grid::ColumnKind::Date},
-      {"cxGrid1DBTableView1STARTTIME", "STARTTIME", "Start", -1, grid::ColumnKind::Text},
-      {"cxGrid1DBTableView1ENDTIME", "ENDTIME", "Finish", 116, grid::ColumnKind::Text},
-      {"cxGrid1DBTableView1SUBJECT", "SUBJECT", "Subject", 460, grid::ColumnKind::Text},
+      {.name = "cxGrid1DBTableView1STARTDATE",
+       .fieldName = "STARTDATE",
+       .caption = "Date",
+       .kind = grid::ColumnKind::Date},
+      {.name = "cxGrid1DBTableView1STARTTIME", .fieldName = "STARTTIME", .caption = "Start"},
+      {.name = "cxGrid1DBTableView1ENDTIME",
+       .fieldName = "ENDTIME",
+       .caption = "Finish",
+       .width = 116},
+      {.name = "cxGrid1DBTableView1SUBJECT",
+       .fieldName = "SUBJECT",
+       .caption = "Subject",
+       .width = 460},
   });
   cxGrid1->SetEditable(true);
   cxGrid1->SetReadTexts(

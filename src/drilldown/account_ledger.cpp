@@ -2,7 +2,6 @@
 
 namespace mirolet::drilldown {
 
-using data::FieldDef;
 using data::FieldType;
 
 // The account's treatment and payment records through their account indexes, as one stream
@@ -36,22 +35,33 @@ enum LedgerField { kInvNumber, kNumTreat, kTotalTreat, kPayCount, kTotalPay, kDi
 void DefineAccountLedger(data::Query& query, std::int32_t account) {
   query.SetSQL(kAccountLedgerSql);
   query.ParamByName("acc").SetInteger(account);
-  query.AddField(FieldDef("INVNUMBER", FieldType::Integer, 0, false, false, "Invoice"));
-  query.AddField(FieldDef("NUMTREAT", FieldType::Integer, 0, false, false, "# Treatments"));
-  query.AddField(FieldDef("TOTALTREAT", FieldType::Float, 0, false, false, "£ Treatments", true));
-  query.AddField(FieldDef("PAYCOUNT", FieldType::Integer, 0, false, false, "# Payments"));
-  query.AddField(FieldDef("TOTALPAY", FieldType::BCD, 2, false, false, "£ Payments", true));
-  query.AddField(FieldDef("Difference", FieldType::Float, 0, true, false, "Difference", true));
-  query.AddField(FieldDef("Status", FieldType::String, 30, true, false, "Status"));
+  query.AddField({.name = "INVNUMBER", .type = FieldType::Integer, .displayLabel = "Invoice"});
+  query.AddField({.name = "NUMTREAT", .type = FieldType::Integer, .displayLabel = "# Treatments"});
+  query.AddField({.name = "TOTALTREAT",
+                  .type = FieldType::Float,
+                  .displayLabel = "£ Treatments",
+                  .currency = true});
+  query.AddField({.name = "PAYCOUNT", .type = FieldType::Integer, .displayLabel = "# Payments"});
+  query.AddField({.name = "TOTALPAY",
+                  .type = FieldType::BCD,
+                  .size = 2,
+                  .displayLabel = "£ Payments",
+                  .currency = true});
+  query.AddField({.name = "Difference",
+                  .type = FieldType::Float,
+                  .calculated = true,
+                  .displayLabel = "Difference",
+                  .currency = true});
+  query.AddField({.name = "Status", .size = 30, .calculated = true, .displayLabel = "Status"});
 }
 
 void DefineAccountHeading(data::Query& query, std::int32_t account) {
   query.SetSQL(kAccountHeadingSql);
   query.ParamByName("acc").SetInteger(account);
-  query.AddField(FieldDef("FIRST", FieldType::String, 30));
-  query.AddField(FieldDef("SURNAME", FieldType::String, 30));
-  query.AddField(FieldDef("NUMINVOICE", FieldType::Integer));
-  query.AddField(FieldDef("TOTALINVOICE", FieldType::Float, 0, false, false, "", true));
+  query.AddField({.name = "FIRST", .size = 30});
+  query.AddField({.name = "SURNAME", .size = 30});
+  query.AddField({.name = "NUMINVOICE", .type = FieldType::Integer});
+  query.AddField({.name = "TOTALINVOICE", .type = FieldType::Float, .currency = true});
 }
 
 const char* LedgerStatus(int numTreat, double treatments, int payCount, double payments) {

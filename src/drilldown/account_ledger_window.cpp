@@ -36,13 +36,13 @@ TfrmAccountLedger::TfrmAccountLedger(data::Database& database, data::Transaction
   Ledger.OnCalcFields = CalculateLedgerRow;
   using grid::ColumnKind;
   cxGrid1->SetColumns({
-      {"LedgerINVNUMBER", "INVNUMBER", "", -1, ColumnKind::Number},
-      {"LedgerNUMTREAT", "NUMTREAT", "", -1, ColumnKind::Number},
-      {"LedgerTOTALTREAT", "TOTALTREAT", "", -1, ColumnKind::Money},
-      {"LedgerPAYCOUNT", "PAYCOUNT", "", -1, ColumnKind::Number},
-      {"LedgerTOTALPAY", "TOTALPAY", "", -1, ColumnKind::Money},
-      {"LedgerDifference", "Difference", "", -1, ColumnKind::Money},
-      {"LedgerStatus", "Status", "", -1, ColumnKind::Text},
+      {.name = "LedgerINVNUMBER", .fieldName = "INVNUMBER", .kind = ColumnKind::Number},
+      {.name = "LedgerNUMTREAT", .fieldName = "NUMTREAT", .kind = ColumnKind::Number},
+      {.name = "LedgerTOTALTREAT", .fieldName = "TOTALTREAT", .kind = ColumnKind::Money},
+      {.name = "LedgerPAYCOUNT", .fieldName = "PAYCOUNT", .kind = ColumnKind::Number},
+      {.name = "LedgerTOTALPAY", .fieldName = "TOTALPAY", .kind = ColumnKind::Money},
+      {.name = "LedgerDifference", .fieldName = "Difference", .kind = ColumnKind::Money},
+      {.name = "LedgerStatus", .fieldName = "Status"},
   });
   cxGrid1->SetFooter({
       {"INVNUMBER", grid::SummaryKind::Count, "Count = 0"},

@@ -7,11 +7,13 @@ namespace mirolet::grid {
 
 enum class ColumnKind { Text, Number, Money, CheckBox, Date };
 
+// Written with designated initialisers naming only what differs from the defaults; every member
+// has a default of its own, so that GCC does not warn of the ones left out.
 struct ColumnDef {
-  QString name;       // component name, e.g. "cxGrid1DBTableView1NAME"
-  QString fieldName;  // the query field it shows
-  QString caption;    // empty: the field's display label
-  int width = -1;     // pixels; -1: the grid's default
+  QString name{};       // component name, e.g. "cxGrid1DBTableView1NAME"
+  QString fieldName{};  // the query field it shows
+  QString caption{};    // empty: the field's display label
+  int width = -1;       // pixels; -1: the grid's default
   ColumnKind kind = ColumnKind::Text;
 };
 

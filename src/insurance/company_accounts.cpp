@@ -4,7 +4,6 @@
 
 namespace mirolet::insurance {
 
-using data::FieldDef;
 using data::FieldType;
 
 namespace {
@@ -64,15 +63,29 @@ const char* const kNoCompanyAccountsSql = kNoName.c_str();
 void DefineCompanyAccounts(data::Query& query, const CompanyRow& company) {
   query.SetSQL(company.name ? kCompanyAccountsSql : kNoCompanyAccountsSql);
   if (company.name) query.ParamByName("name").SetString(*company.name);
-  query.AddField(FieldDef("ACCOUNT", FieldType::Integer, 0, false, false, "Account"));
-  query.AddField(FieldDef("FIRST", FieldType::String, 30, false, false, "First"));
-  query.AddField(FieldDef("SURNAME", FieldType::String, 30, false, false, "Surname"));
-  query.AddField(FieldDef("NUMTREAT", FieldType::Integer, 0, false, false, "# Treatments"));
-  query.AddField(FieldDef("TOTALTREAT", FieldType::Float, 0, false, false, "£ Treatments", true));
-  query.AddField(FieldDef("PAYCOUNT", FieldType::Integer, 0, false, false, "# Payments"));
-  query.AddField(FieldDef("TOTALPAY", FieldType::BCD, 2, false, false, "£ Payments", true));
-  query.AddField(FieldDef("IsBalanced", FieldType::Boolean, 0, true, false, "Balanced"));
-  query.AddField(FieldDef("Balance", FieldType::Float, 0, true, false, "Balance", true));
+  query.AddField({.name = "ACCOUNT", .type = FieldType::Integer, .displayLabel = "Account"});
+  query.AddField({.name = "FIRST", .size = 30, .displayLabel = "First"});
+  query.AddField({.name = "SURNAME", .size = 30, .displayLabel = "Surname"});
+  query.AddField({.name = "NUMTREAT", .type = FieldType::Integer, .displayLabel = "# Treatments"});
+  query.AddField({.name = "TOTALTREAT",
+                  .type = FieldType::Float,
+                  .displayLabel = "£ Treatments",
+                  .currency = true});
+  query.AddField({.name = "PAYCOUNT", .type = FieldType::Integer, .displayLabel = "# Payments"});
+  query.AddField({.name = "TOTALPAY",
+                  .type = FieldType::BCD,
+                  .size = 2,
+                  .displayLabel = "£ Payments",
+                  .currency = true});
+  query.AddField({.name = "IsBalanced",
+                  .type = FieldType::Boolean,
+                  .calculated = true,
+                  .displayLabel = "Balanced"});
+  query.AddField({.name = "Balance",
+                  .type = FieldType::Float,
+                  .calculated = true,
+                  .displayLabel = "Balance",
+                  .currency = true});
 }
 
 }  // namespace mirolet::insurance

@@ -41,15 +41,15 @@ TfrmCompanyAccounts::TfrmCompanyAccounts(data::Database& database, data::Transac
   Accounts.OnCalcFields = CalculatePaymentsRow;
   using grid::ColumnKind;
   cxGrid1->SetColumns({
-      {"AccountsACCOUNT", "ACCOUNT", "", -1, ColumnKind::Number},
-      {"AccountsFIRST", "FIRST", "", -1, ColumnKind::Text},
-      {"AccountsSURNAME", "SURNAME", "", -1, ColumnKind::Text},
-      {"AccountsNUMTREAT", "NUMTREAT", "", -1, ColumnKind::Number},
-      {"AccountsTOTALTREAT", "TOTALTREAT", "", -1, ColumnKind::Money},
-      {"AccountsPAYCOUNT", "PAYCOUNT", "", -1, ColumnKind::Number},
-      {"AccountsTOTALPAY", "TOTALPAY", "", -1, ColumnKind::Money},
-      {"AccountsIsBalanced", "IsBalanced", "", -1, ColumnKind::CheckBox},
-      {"AccountsBalance", "Balance", "", -1, ColumnKind::Money},
+      {.name = "AccountsACCOUNT", .fieldName = "ACCOUNT", .kind = ColumnKind::Number},
+      {.name = "AccountsFIRST", .fieldName = "FIRST"},
+      {.name = "AccountsSURNAME", .fieldName = "SURNAME"},
+      {.name = "AccountsNUMTREAT", .fieldName = "NUMTREAT", .kind = ColumnKind::Number},
+      {.name = "AccountsTOTALTREAT", .fieldName = "TOTALTREAT", .kind = ColumnKind::Money},
+      {.name = "AccountsPAYCOUNT", .fieldName = "PAYCOUNT", .kind = ColumnKind::Number},
+      {.name = "AccountsTOTALPAY", .fieldName = "TOTALPAY", .kind = ColumnKind::Money},
+      {.name = "AccountsIsBalanced", .fieldName = "IsBalanced", .kind = ColumnKind::CheckBox},
+      {.name = "AccountsBalance", .fieldName = "Balance", .kind = ColumnKind::Money},
   });
   cxGrid1->SetFooter({
       {"ACCOUNT", grid::SummaryKind::Count, "Count = 0"},

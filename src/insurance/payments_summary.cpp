@@ -2,7 +2,6 @@
 
 namespace mirolet::insurance {
 
-using data::FieldDef;
 using data::FieldType;
 
 // A practice stores records as they happen, so one patient's records lie scattered over the
@@ -69,13 +68,21 @@ const char* const kPaymentsSummarySql =
 
 void DefinePaymentsSummary(data::Query& query) {
   query.SetSQL(kPaymentsSummarySql);
-  query.AddField(FieldDef("NAME", FieldType::String, 40, false, false, "Health Company"));
-  query.AddField(FieldDef("NUMTREAT", FieldType::Integer, 0, false, false, "# Treatments"));
-  query.AddField(FieldDef("TOTALTREAT", FieldType::Float, 0, false, false, "£ Treatments", true));
-  query.AddField(FieldDef("TOTALPAY", FieldType::BCD, 2, false, false, "£ Payments", true));
-  query.AddField(FieldDef("PAYCOUNT", FieldType::Integer));
-  query.AddField(FieldDef("IsBalanced", FieldType::Boolean, 0, true));
-  query.AddField(FieldDef("Balance", FieldType::Float, 0, true, false, "", true));
+  query.AddField({.name = "NAME", .size = 40, .displayLabel = "Health Company"});
+  query.AddField({.name = "NUMTREAT", .type = FieldType::Integer, .displayLabel = "# Treatments"});
+  query.AddField({.name = "TOTALTREAT",
+                  .type = FieldType::Float,
+                  .displayLabel = "£ Treatments",
+                  .currency = true});
+  query.AddField({.name = "TOTALPAY",
+                  .type = FieldType::BCD,
+                  .size = 2,
+                  .displayLabel = "£ Payments",
+                  .currency = true});
+  query.AddField({.name = "PAYCOUNT", .type = FieldType::Integer});
+  query.AddField({.name = "IsBalanced", .type = FieldType::Boolean, .calculated = true});
+  query.AddField(
+      {.name = "Balance", .type = FieldType::Float, .calculated = true, .currency = true});
 }
 
 void CalculatePaymentsRow(data::Query& query) {

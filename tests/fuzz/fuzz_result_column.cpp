@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   var.sqldata = buffer.get();
 
   // A field typed after the column, as a query's own definitions are.
-  FieldDef own("F", ResultType(var));
+  FieldDef own{.name = "F", .type = ResultType(var)};
   own.size = own.type == FieldType::BCD ? -var.sqlscale : 0;
   try {
     CheckResultColumn(own, var, kPrefix);
@@ -100,6 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // A field defined by a window, of any type and size.
   const auto fieldType = static_cast<FieldType>(input.Take<std::uint8_t>() % 12);
-  ReadAs(FieldDef("TOTALPAY", fieldType, input.Take<std::int8_t>()), var);
+  ReadAs(FieldDef{.name = "TOTALPAY", .type = fieldType, .size = input.Take<std::int8_t>()}, var);
   return 0;
 }

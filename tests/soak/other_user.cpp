@@ -14,7 +14,14 @@ namespace mirolet::soak {
 namespace {
 
 // As another program of the practice writes: read committed, no waiting on locks.
-const std::vector<std::string> kReadCommitted = {"read_committed", "rec_version", "nowait"};
+const data::TransactionOptions kReadCommitted{.isolation = data::Isolation::ReadCommitted,
+                                              .recordVersion = data::RecordVersion::LastCommitted,
+                                              .lockWait = data::LockWait::NoWait};
+const data::TransactionOptions kReadCommittedByHand{
+    .isolation = data::Isolation::ReadCommitted,
+    .recordVersion = data::RecordVersion::LastCommitted,
+    .lockWait = data::LockWait::NoWait,
+    .autoStart = false};
 
 std::vector<std::int64_t> AppointmentsOf(data::Database& db, std::int32_t account) {
   data::Transaction t(db, kReadCommitted);
@@ -69,7 +76,7 @@ void OtherUser::Run() {
                                        : static_cast<std::int32_t>(1 + random() % 200);
       const std::vector<std::int64_t> ids = AppointmentsOf(*db, account);
       const unsigned what = random() % 10;
-      data::Transaction t(*db, kReadCommitted, false);
+      data::Transaction t(*db, kReadCommittedByHand);
       t.StartTransaction();
       data::Query q(*db, t, "Other");
       try {

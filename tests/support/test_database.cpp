@@ -58,7 +58,7 @@ TestDatabase::~TestDatabase() {
 }
 
 void TestDatabase::Execute(const std::string& sql) {
-  data::Transaction transaction(*admin_, {}, true);
+  data::Transaction transaction(*admin_);
   data::Query query(*admin_, transaction, "Setup");
   transaction.StartTransaction();
   query.SetSQL(sql);

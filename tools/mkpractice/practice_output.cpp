@@ -27,7 +27,7 @@ int InvoiceNumberColumn(PracticeTable table) {
 }
 
 PracticeOutput::PracticeOutput(data::Database& db, const std::string& characterSet)
-    : transaction_(db, {}, false) {
+    : transaction_(db, {.autoStart = false}) {
   transaction_.StartTransaction();
   inserts_ = std::make_unique<PracticeInserts>(db, transaction_, characterSet);
 }

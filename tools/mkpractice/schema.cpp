@@ -142,7 +142,7 @@ std::vector<std::string> AllStatements() {
 
 // DDL is committed statement by statement: a later one may build on an earlier one.
 void RunEach(data::Database& db, const std::vector<std::string>& statements) {
-  data::Transaction transaction(db, {}, false);
+  data::Transaction transaction(db, {.autoStart = false});
   for (const std::string& ddl : statements) {
     transaction.StartTransaction();
     try {

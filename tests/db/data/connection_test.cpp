@@ -18,7 +18,7 @@ using mirolet::testing::TestDatabase;
 TEST(Connection, EventsRunInOrderAroundAttachAndDetach) {
   TestDatabase practice("events");
   Database db;
-  Transaction transaction(db, {}, true);
+  Transaction transaction(db);
   Query query(db, transaction, "IBQuery1");
   query.SetSQL("select 1 from rdb$database");
   std::vector<std::string> log;

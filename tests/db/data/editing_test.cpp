@@ -22,7 +22,11 @@ using mirolet::testing::TestDatabase;
 
 namespace {
 
-const std::vector<std::string> kReadCommitted = {"read_committed", "rec_version", "nowait"};
+// Read committed, record version, no wait; started by StartTransaction, not by a query.
+const TransactionOptions kReadCommittedByHand{.isolation = Isolation::ReadCommitted,
+                                              .recordVersion = RecordVersion::LastCommitted,
+                                              .lockWait = LockWait::NoWait,
+                                              .autoStart = false};
 
 struct Recorder : DataLink {
   std::vector<std::string> events;
@@ -64,17 +68,17 @@ class Editing : public ::testing::Test {
                          ", '10:30', '2026-12-0" + std::to_string(id) + "', '10:00', 'S" +
                          std::to_string(id) + "')");
     db_ = practice_->Connect();
-    transaction_ = std::make_unique<Transaction>(*db_, kReadCommitted, false);
+    transaction_ = std::make_unique<Transaction>(*db_, kReadCommittedByHand);
     query_ = std::make_unique<Query>(*db_, *transaction_, "PatAppts");
     query_->SetSQL(
         "select ACCOUNT, ACTIVITYID, ENDTIME, STARTDATE, STARTTIME, SUBJECT from DIARY where "
         "account = :acc order by ACTIVITYID");
-    query_->AddField({"ACCOUNT", FieldType::Integer});
-    query_->AddField({"ACTIVITYID", FieldType::Integer, 0, false, true});
-    query_->AddField({"ENDTIME", FieldType::String, 16});
-    query_->AddField({"STARTDATE", FieldType::Date});
-    query_->AddField({"STARTTIME", FieldType::String, 16});
-    query_->AddField({"SUBJECT", FieldType::String, 257});
+    query_->AddField({.name = "ACCOUNT", .type = FieldType::Integer});
+    query_->AddField({.name = "ACTIVITYID", .type = FieldType::Integer, .required = true});
+    query_->AddField({.name = "ENDTIME", .size = 16});
+    query_->AddField({.name = "STARTDATE", .type = FieldType::Date});
+    query_->AddField({.name = "STARTTIME", .size = 16});
+    query_->AddField({.name = "SUBJECT", .size = 257});
     update_.ModifySQL =
         "update DIARY\nset\n  ENDTIME = :ENDTIME,\n  STARTDATE = :STARTDATE,\n"
         "  STARTTIME = :STARTTIME,\n  SUBJECT = :SUBJECT\nwhere\n  ACTIVITYID = :OLD_ACTIVITYID";
@@ -140,7 +144,7 @@ TEST_F(Editing, RequiredFieldsAreCheckedBeforeAnyStatement) {
 
 TEST_F(Editing, ARefusedPostKeepsTheRowInEditingWithItsTypedValues) {
   auto holder = practice_->Connect();
-  Transaction holding(*holder, kReadCommitted, false);
+  Transaction holding(*holder, kReadCommittedByHand);
   holding.StartTransaction();
   Query hold(*holder, holding, "Other");
   hold.SetSQL("update DIARY set SUBJECT = 'other' where ACTIVITYID = 1");

@@ -54,8 +54,12 @@ TestDatabase* Queries::practice_ = nullptr;
 TEST_F(Queries, ExactDecimalsAddUpToThePenny) {
   query_->SetSQL(
       "select cast(sum(AMOUNT) as numeric(10,2)) as TOTALPAY, sum(CHARGE) as T from PAY");
-  query_->AddField({"TOTALPAY", FieldType::BCD, 2, false, false, "\xA3 Payments", true});
-  query_->AddField({"T", FieldType::Float});
+  query_->AddField({.name = "TOTALPAY",
+                    .type = FieldType::BCD,
+                    .size = 2,
+                    .displayLabel = "\xA3 Payments",
+                    .currency = true});
+  query_->AddField({.name = "T", .type = FieldType::Float});
   query_->Open();
   EXPECT_EQ(query_->FieldByName("TOTALPAY").AsDecimal().units, 104000);  // 10.40 exactly
   EXPECT_EQ(query_->FieldByName("TOTALPAY").AsFloat(), 10.4);
@@ -68,10 +72,10 @@ TEST_F(Queries, FinerDecimalsAreRoundedAndDecimalsTooLargeAreRefused) {
       "select cast(1.234565 as numeric(18,6)) as UP, cast(-1.234565 as numeric(18,6)) as DOWN, "
       "cast(1.234549 as numeric(18,6)) as NEAR, cast(922337203685477.580 as numeric(18,3)) as "
       "MOST from RDB$DATABASE");
-  query_->AddField({"UP", FieldType::BCD, 6});
-  query_->AddField({"DOWN", FieldType::BCD, 6});
-  query_->AddField({"NEAR", FieldType::BCD, 6});
-  query_->AddField({"MOST", FieldType::BCD, 3});
+  query_->AddField({.name = "UP", .type = FieldType::BCD, .size = 6});
+  query_->AddField({.name = "DOWN", .type = FieldType::BCD, .size = 6});
+  query_->AddField({.name = "NEAR", .type = FieldType::BCD, .size = 6});
+  query_->AddField({.name = "MOST", .type = FieldType::BCD, .size = 3});
   query_->Open();
   EXPECT_EQ(query_->FieldByName("UP").AsString(), "1.2346") << "half away from zero, not cut";
   EXPECT_EQ(query_->FieldByName("DOWN").AsString(), "-1.2346");
@@ -88,7 +92,7 @@ TEST_F(Queries, FinerDecimalsAreRoundedAndDecimalsTooLargeAreRefused) {
   for (const Case& c : tooLarge) {
     Query query(*db_, *transaction_, "IBQuery1");
     query.SetSQL(c.sql);
-    query.AddField({"TOTALPAY", FieldType::BCD, c.scale});
+    query.AddField({.name = "TOTALPAY", .type = FieldType::BCD, .size = c.scale});
     EXPECT_EQ(ErrorText([&] { query.Open(); }),
               "IBQuery1: Value of field 'TOTALPAY' is out of range")
         << c.sql;
@@ -98,12 +102,12 @@ TEST_F(Queries, FinerDecimalsAreRoundedAndDecimalsTooLargeAreRefused) {
 
 TEST_F(Queries, CountsArriveAs64BitIntegersAndFitIntegerFields) {
   query_->SetSQL("select count(*) as N, cast(5000000000 as bigint) as BIG from PAY");
-  query_->AddField({"N", FieldType::Integer});
+  query_->AddField({.name = "N", .type = FieldType::Integer});
   query_->Open();
   EXPECT_EQ(query_->FieldByName("N").AsInteger(), 3);
   Query big(*db_, *transaction_, "IBQuery2");
   big.SetSQL("select cast(5000000000 as bigint) as N from PAY");
-  big.AddField({"N", FieldType::Integer, 0, false, false, "# appointments"});
+  big.AddField({.name = "N", .type = FieldType::Integer, .displayLabel = "# appointments"});
   EXPECT_EQ(ErrorText([&] { big.Open(); }),
             "IBQuery2: 5000000000 is not a valid value for field '# appointments'. The allowed "
             "range is -2147483648 to 2147483647");
@@ -117,22 +121,22 @@ TEST_F(Queries, FieldChecksRefuseTheOpenWithTheirMessages) {
     const char* message;
   } cases[] = {
       {"select NAME from PAY",
-       {"NAME", FieldType::Integer, 0, false, false, "Health Company"},
+       {.name = "NAME", .type = FieldType::Integer, .displayLabel = "Health Company"},
        "IBQuery1: Type mismatch for field 'Health Company', expecting: Integer actual: String"},
       {"select CHARGE from PAY",
-       {"CHARGE", FieldType::BCD, 2},
+       {.name = "CHARGE", .type = FieldType::BCD, .size = 2},
        "IBQuery1: Type mismatch for field 'CHARGE', expecting: BCD actual: Float"},
       {"select cast(AMOUNT as numeric(15,4)) as TOTALPAY from PAY",
-       {"TOTALPAY", FieldType::BCD, 2, false, false, "\xA3 Payments"},
+       {.name = "TOTALPAY", .type = FieldType::BCD, .size = 2, .displayLabel = "\xA3 Payments"},
        "IBQuery1: Size mismatch for field '\xA3 Payments', expecting: 2 actual: 4"},
       {"select AMOUNT from PAY",
-       {"PAYCOUNT", FieldType::Integer},
+       {.name = "PAYCOUNT", .type = FieldType::Integer},
        "IBQuery1: Field 'PAYCOUNT' not found"},
       {"select D from PAY",
-       {"D", FieldType::String, 10},
+       {.name = "D", .size = 10},
        "IBQuery1: Type mismatch for field 'D', expecting: String actual: Date"},
       {"select AMOUNT from PAY",
-       {"AMOUNT", FieldType::Float},
+       {.name = "AMOUNT", .type = FieldType::Float},
        "IBQuery1: Type mismatch for field 'AMOUNT', expecting: Float actual: BCD"},
   };
   for (const Case& c : cases) {
@@ -173,10 +177,10 @@ TEST_F(Queries, ServerErrorsCarryTheLibrarysCodesAndText) {
 
 TEST_F(Queries, OpenRunsEventsAndCalculatedFieldsPerRow) {
   query_->SetSQL("select ID, AMOUNT, CHARGE from PAY order by ID");
-  query_->AddField({"ID", FieldType::Integer});
-  query_->AddField({"AMOUNT", FieldType::BCD, 2});
-  query_->AddField({"CHARGE", FieldType::Float});
-  query_->AddField({"IsBalanced", FieldType::Boolean, 0, true});
+  query_->AddField({.name = "ID", .type = FieldType::Integer});
+  query_->AddField({.name = "AMOUNT", .type = FieldType::BCD, .size = 2});
+  query_->AddField({.name = "CHARGE", .type = FieldType::Float});
+  query_->AddField({.name = "IsBalanced", .type = FieldType::Boolean, .calculated = true});
   std::vector<std::string> log;
   query_->BeforeOpen = [&](Query&) { log.push_back("BeforeOpen"); };
   query_->AfterOpen = [&](Query& q) {
@@ -200,7 +204,7 @@ TEST_F(Queries, OpenRunsEventsAndCalculatedFieldsPerRow) {
 
 TEST_F(Queries, ClosedOrEmptyQueriesReadAsZero) {
   query_->SetSQL("select ACC from PAY where ID < 0");
-  query_->AddField({"ACC", FieldType::Integer});
+  query_->AddField({.name = "ACC", .type = FieldType::Integer});
   EXPECT_EQ(query_->FieldByName("ACC").AsInteger(), 0);
   query_->Open();
   EXPECT_TRUE(query_->IsEmpty());
@@ -242,8 +246,8 @@ TEST_F(Queries, WindowsTextArrivesByteForByte) {
 
 TEST_F(Queries, LocateFindsTheFirstMatchOrKeepsTheCurrentRow) {
   query_->SetSQL("select ID, ACC from PAY order by ID");
-  query_->AddField({"ID", FieldType::Integer});
-  query_->AddField({"ACC", FieldType::Integer});
+  query_->AddField({.name = "ID", .type = FieldType::Integer});
+  query_->AddField({.name = "ACC", .type = FieldType::Integer});
   query_->Open();
   query_->MoveTo(2);
   EXPECT_TRUE(query_->Locate("acc", 10));

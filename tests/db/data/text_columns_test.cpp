@@ -42,7 +42,7 @@ TEST_P(TextColumn, FieldKnowsItsColumnsSetAndLengthInCharacters) {
   Transaction transaction(*db);
   Query query(*db, transaction, "Check");
   query.SetSQL("select SUBJECT from T");
-  query.AddField({"SUBJECT", FieldType::String, 257});
+  query.AddField({.name = "SUBJECT", .size = 257});
   query.Open();
   const Field& subject = query.FieldByName("SUBJECT");
   EXPECT_EQ(subject.TextSet().name, c.set);
@@ -74,8 +74,8 @@ TEST(TextColumns, ASetTheToolsCannotReadIsRefusedNamingTheColumnAndTheSet) {
   Transaction transaction(*db);
   Query query(*db, transaction, "PatAppts");
   query.SetSQL("select ACCOUNT, NOTES from T");
-  query.AddField({"ACCOUNT", FieldType::Integer});
-  query.AddField({"NOTES", FieldType::String, 20});
+  query.AddField({.name = "ACCOUNT", .type = FieldType::Integer});
+  query.AddField({.name = "NOTES", .size = 20});
   EXPECT_EQ(ErrorText([&] { query.Open(); }),
             "PatAppts: Field 'NOTES' is stored in character set OCTETS, which this program "
             "cannot read");

@@ -17,7 +17,11 @@ using mirolet::testing::TestDatabase;
 
 namespace {
 
-const std::vector<std::string> kReadCommitted = {"read_committed", "rec_version", "nowait"};
+// Read committed, record version, no wait; started by StartTransaction, not by a query.
+const TransactionOptions kReadCommittedByHand{.isolation = Isolation::ReadCommitted,
+                                              .recordVersion = RecordVersion::LastCommitted,
+                                              .lockWait = LockWait::NoWait,
+                                              .autoStart = false};
 
 class Transactions : public ::testing::Test {
  protected:
@@ -36,19 +40,19 @@ TestDatabase* Transactions::practice_ = nullptr;
 TEST_F(Transactions, ParameterBlocks) {
   Database db;
   EXPECT_EQ(Transaction(db).BuildParameterBlock(), "");
-  EXPECT_EQ(Transaction(db, kReadCommitted, false).BuildParameterBlock(),
+  EXPECT_EQ(Transaction(db, kReadCommittedByHand).BuildParameterBlock(),
             (std::string{char{isc_tpb_version3}, char{isc_tpb_read_committed},
                          char{isc_tpb_rec_version}, char{isc_tpb_nowait}}));
 }
 
 TEST_F(Transactions, StartNeedsAnOpenConnectionAndCommitAnActiveTransaction) {
   Database db;
-  Transaction transaction(db, kReadCommitted, false);
+  Transaction transaction(db, kReadCommittedByHand);
   EXPECT_EQ(ErrorText([&] { transaction.StartTransaction(); }),
             "Cannot perform operation -- DB is not open");
   EXPECT_EQ(ErrorText([&] { transaction.Commit(); }), "Transaction is not active");
   auto connected = practice_->Connect();
-  Transaction manual(*connected, kReadCommitted, false);
+  Transaction manual(*connected, kReadCommittedByHand);
   Query query(*connected, manual, "PatAppts");
   query.SetSQL("select ID from T");
   EXPECT_EQ(ErrorText([&] { query.Open(); }), "Transaction is not active");
@@ -66,7 +70,7 @@ TEST_F(Transactions, AQueryStartsAnAutoStartTransactionByItself) {
 
 TEST_F(Transactions, CommitClosesAttachedQueriesFirst) {
   auto db = practice_->Connect();
-  Transaction transaction(*db, kReadCommitted, false);
+  Transaction transaction(*db, kReadCommittedByHand);
   Query a(*db, transaction, "A"), b(*db, transaction, "B");
   a.SetSQL("select ID from T");
   b.SetSQL("select S from T");
@@ -87,7 +91,7 @@ TEST_F(Transactions, CommitClosesAttachedQueriesFirst) {
 TEST_F(Transactions, SnapshotDoesNotSeeLaterCommitsButReadCommittedDoes) {
   auto reader = practice_->Connect();
   Transaction snapshot(*reader);  // the server's default: concurrency
-  Transaction latest(*reader, kReadCommitted, false);
+  Transaction latest(*reader, kReadCommittedByHand);
   snapshot.StartTransaction();
   latest.StartTransaction();
   Query q1(*reader, snapshot, "Snapshot"), q2(*reader, latest, "Latest");
@@ -107,14 +111,14 @@ TEST_F(Transactions, SnapshotDoesNotSeeLaterCommitsButReadCommittedDoes) {
 
 TEST_F(Transactions, NowaitReportsALockConflictAtOnceWithTheServersCodesAndText) {
   auto holder = practice_->Connect();
-  Transaction holding(*holder, kReadCommitted, false);
+  Transaction holding(*holder, kReadCommittedByHand);
   holding.StartTransaction();
   Query change(*holder, holding, "Holder");
   change.SetSQL("update T set S = 'held' where ID = 1");
   change.ExecSQL();
 
   auto other = practice_->Connect();
-  Transaction editing(*other, kReadCommitted, false);
+  Transaction editing(*other, kReadCommittedByHand);
   editing.StartTransaction();
   Query conflicting(*other, editing, "PatAppts");
   conflicting.SetSQL("update T set S = 'mine' where ID = 1");

@@ -29,7 +29,11 @@ using mirolet::testing::StoredText;
 
 namespace {
 
-const std::vector<std::string> kReadCommitted = {"read_committed", "rec_version", "nowait"};
+// Read committed, record version, no wait; started by StartTransaction, not by a query.
+const TransactionOptions kReadCommittedByHand{.isolation = Isolation::ReadCommitted,
+                                              .recordVersion = RecordVersion::LastCommitted,
+                                              .lockWait = LockWait::NoWait,
+                                              .autoStart = false};
 
 std::string MessageOf(const std::function<void()>& action) {
   try {
@@ -74,7 +78,7 @@ class ServerGoes : public ::testing::TestWithParam<Loss> {
     server_->Start();
     db_ = practice_->Connect();
     db_->AfterDisconnect = [this] { ++disconnects_; };
-    transaction_ = std::make_unique<Transaction>(*db_, kReadCommitted, false);
+    transaction_ = std::make_unique<Transaction>(*db_, kReadCommittedByHand);
     query_ = std::make_unique<Query>(*db_, *transaction_, "PatAppts");
     query_->SetSQL("select ACTIVITYID, SUBJECT from DIARY order by ACTIVITYID");
     update_.ModifySQL = "update DIARY set SUBJECT = :SUBJECT where ACTIVITYID = :OLD_ACTIVITYID";
@@ -274,7 +278,7 @@ TEST(ConnectHalfWay, AConnectionLostRightAfterItsAttachLeavesNothingAttached) {
   int disconnects = 0;
   db.AfterConnect = [&] { ++connects; };
   db.AfterDisconnect = [&] { ++disconnects; };
-  Transaction transaction(db, kReadCommitted, false);
+  Transaction transaction(db, kReadCommittedByHand);
   for (Loss loss : {Loss::Stop, Loss::Crash}) {
     SCOPED_TRACE(loss == Loss::Stop ? "stop" : "crash");
     {

@@ -29,7 +29,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::vector<std::string> kReadCommitted = {"read_committed", "rec_version", "nowait"};
+// Read committed, record version, no wait.
+const TransactionOptions kReadCommitted{.isolation = Isolation::ReadCommitted,
+                                        .recordVersion = RecordVersion::LastCommitted,
+                                        .lockWait = LockWait::NoWait};
 
 // Counts what a read tells; throws a stop once `stopAfter` rows have arrived.
 class ReadListener : public DataLink {
@@ -77,14 +80,14 @@ class LongCalls : public ::testing::Test {
   static long RunningStatementsOf(Database& db) {
     std::int32_t id = 0;
     {
-      Transaction own(db, kReadCommitted, true);
+      Transaction own(db, kReadCommitted);
       Query q(db, own, "Me");
       q.SetSQL("select current_connection from RDB$DATABASE");
       q.Open();
       id = q.Fields(0).AsInteger();
     }
     auto watcher = practice_->Connect();
-    Transaction t(*watcher, kReadCommitted, true);
+    Transaction t(*watcher, kReadCommitted);
     Query q(*watcher, t, "Mon");
     q.SetSQL(
         "select count(*) from MON$STATEMENTS where MON$ATTACHMENT_ID = :id and "
@@ -110,7 +113,7 @@ struct SlowLink {
 TEST_F(LongCalls, AReadTellsItsProgressAndEndsTellingSo) {
   SlowLink link;
   auto db = ConnectWithTestLogin(link.relay.Target(practice_->Path()));
-  Transaction t(*db, kReadCommitted, true);
+  Transaction t(*db, kReadCommitted);
   Query q(*db, t, "Slow");
   q.SetSQL(kBulkRows);
   ReadListener listener(q);
@@ -125,7 +128,7 @@ TEST_F(LongCalls, AReadTellsItsProgressAndEndsTellingSo) {
 
 TEST_F(LongCalls, AShortReadIsToldNothing) {
   auto db = practice_->Connect();
-  Transaction t(*db, kReadCommitted, true);
+  Transaction t(*db, kReadCommitted);
   Query q(*db, t, "Quick");
   q.SetSQL("select ACTIVITYID, SUBJECT from DIARY");
   ReadListener listener(q);
@@ -137,7 +140,7 @@ TEST_F(LongCalls, AShortReadIsToldNothing) {
 TEST_F(LongCalls, AFollowerStopsAReadAndTheConnectionGoesOn) {
   SlowLink link;
   auto db = ConnectWithTestLogin(link.relay.Target(practice_->Path()));
-  Transaction t(*db, kReadCommitted, true);
+  Transaction t(*db, kReadCommitted);
   Query q(*db, t, "Slow");
   q.SetSQL(kBulkRows);
   {
@@ -184,7 +187,7 @@ TEST_F(LongCalls, TheWatchdogEndsACallTheServerDoesNotAnswer) {
     TcpRelay relay;
     auto db = ConnectWithTestLogin(relay.Target(practice_->Path()));
     db->SetCallTimeout(2s);
-    Transaction t(*db, kReadCommitted, true);
+    Transaction t(*db, kReadCommitted);
     Query q(*db, t, "PatAppts");
     q.SetSQL("select ACTIVITYID, SUBJECT from DIARY");
     UpdateSql update{"update DIARY set SUBJECT = :SUBJECT where ACTIVITYID = :OLD_ACTIVITYID", "",
@@ -221,7 +224,7 @@ TEST_F(LongCalls, TheWatchdogEndsACallTheServerDoesNotAnswer) {
     // Nothing half done: the server undid the attachment's work.
     relay.Resume();
     auto direct = practice_->Connect();
-    Transaction check(*direct, kReadCommitted, true);
+    Transaction check(*direct, kReadCommitted);
     Query stored(*direct, check, "Stored");
     stored.SetSQL("select SUBJECT from DIARY where ACTIVITYID = 1");
     stored.Open();
@@ -259,7 +262,7 @@ TEST_F(LongCalls, ACommitCutOffSaysWhetherTheServerMayHaveSavedIt) {
     SCOPED_TRACE(requestSent ? "reset while waiting for the answer" : "reset before the request");
     TcpRelay relay;
     auto db = ConnectWithTestLogin(relay.Target(practice_->Path()));
-    Transaction t(*db, kReadCommitted, true);
+    Transaction t(*db, kReadCommitted);
     t.StartTransaction();
     if (requestSent) {
       relay.HoldServerReplies();

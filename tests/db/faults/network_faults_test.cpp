@@ -40,13 +40,16 @@ constexpr auto kHangGuard = 10s;
 // How long a call on a hung link must still be waiting to count as blocked.
 constexpr auto kStillBlocked = 1s;
 
-const std::vector<std::string> kReadCommitted = {"read_committed", "rec_version", "nowait"};
+// Read committed, record version, no wait.
+const TransactionOptions kReadCommitted{.isolation = Isolation::ReadCommitted,
+                                        .recordVersion = RecordVersion::LastCommitted,
+                                        .lockWait = LockWait::NoWait};
 
 // A window's components over one connection: the diary list, editable.
 struct Session {
   explicit Session(const std::string& target)
       : db(ConnectWithTestLogin(target)),
-        transaction(*db, kReadCommitted, true),
+        transaction(*db, kReadCommitted),
         query(*db, transaction, "PatAppts") {
     query.SetSQL("select ACTIVITYID, SUBJECT from DIARY order by ACTIVITYID");
     update.ModifySQL = "update DIARY set SUBJECT = :SUBJECT where ACTIVITYID = :OLD_ACTIVITYID";

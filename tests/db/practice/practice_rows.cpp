@@ -8,7 +8,9 @@
 namespace mirolet::testing {
 
 std::vector<Row> SelectRows(data::Database& db, const std::string& sql) {
-  data::Transaction transaction(db, {"read_committed", "rec_version", "nowait"}, true);
+  data::Transaction transaction(db, {.isolation = data::Isolation::ReadCommitted,
+                                     .recordVersion = data::RecordVersion::LastCommitted,
+                                     .lockWait = data::LockWait::NoWait});
   data::Query query(db, transaction, "Check");
   query.SetSQL(sql);
   query.Open();

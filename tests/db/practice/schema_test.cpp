@@ -27,7 +27,7 @@ class PracticeSchema : public ::testing::Test {
 
   // Prepares the statement on the server; throws the server's refusal.
   void Prepare(const std::string& sql) {
-    data::Transaction transaction(db_.Admin(), {}, false);
+    data::Transaction transaction(db_.Admin(), {.autoStart = false});
     transaction.StartTransaction();
     try {
       data::Statement statement(db_.Admin(), transaction, data::ParseNamedParameters(sql).text);

@@ -88,7 +88,10 @@ TEST_F(ActivitySummary, StatementIsTheElevenLinesAsGiven) {
 
 TEST_F(ActivitySummary, AccountsWithDiaryEntriesUpToTodayAndTheirFigures) {
   auto db = practice_->Connect();
-  data::Transaction transaction(*db, {"read_committed", "rec_version", "nowait"}, false);
+  data::Transaction transaction(*db, {.isolation = data::Isolation::ReadCommitted,
+                                      .recordVersion = data::RecordVersion::LastCommitted,
+                                      .lockWait = data::LockWait::NoWait,
+                                      .autoStart = false});
   Query query(*db, transaction, "IBQuery1");
   diarystats::DefineActivitySummary(query);
   query.OnCalcFields = diarystats::CalculateActivityRow;

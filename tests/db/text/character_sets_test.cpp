@@ -50,15 +50,19 @@ class CharacterSets : public ::testing::TestWithParam<SetCase> {
     practice_->Execute("insert into DIARYTWO values (1001, 1, '" + GetParam().stored + "')");
     db_ = practice_->Connect();
     transaction_ = std::make_unique<data::Transaction>(
-        *db_, std::vector<std::string>{"read_committed", "rec_version", "nowait"}, false);
+        *db_, data::TransactionOptions{.isolation = data::Isolation::ReadCommitted,
+                                       .recordVersion = data::RecordVersion::LastCommitted,
+                                       .lockWait = data::LockWait::NoWait,
+                                       .autoStart = false});
     query_ = std::make_unique<data::Query>(*db_, *transaction_, "PatAppts");
     query_->SetSQL("select ACCOUNT, ACTIVITYID, SUBJECT from DIARYTWO where account = 1001");
-    query_->AddField({"ACCOUNT", data::FieldType::Integer});
-    query_->AddField({"ACTIVITYID", data::FieldType::Integer, 0, false, true});
-    query_->AddField({"SUBJECT", data::FieldType::String, 257});
+    query_->AddField({.name = "ACCOUNT", .type = data::FieldType::Integer});
+    query_->AddField({.name = "ACTIVITYID", .type = data::FieldType::Integer, .required = true});
+    query_->AddField({.name = "SUBJECT", .size = 257});
     update_.ModifySQL = "update DIARYTWO set SUBJECT = :SUBJECT where ACTIVITYID = :OLD_ACTIVITYID";
     query_->UpdateObject = &update_;
-    model_.SetColumns({{"cxGrid1DBTableView1SUBJECT", "SUBJECT", "Subject"}});
+    model_.SetColumns(
+        {{.name = "cxGrid1DBTableView1SUBJECT", .fieldName = "SUBJECT", .caption = "Subject"}});
     model_.SetEditable(true);
     model_.SetQuery(query_.get());
     model_.OnError = [this](const std::exception& e) { errors_.push_back(e.what()); };

@@ -23,7 +23,12 @@ using test::AnswerNextMessageBox;
 
 namespace {
 
-const std::vector<std::string> kReadCommitted = {"read_committed", "rec_version", "nowait"};
+// Read committed, record version, no wait; started by StartTransaction, not by a query.
+const data::TransactionOptions kReadCommittedByHand{
+    .isolation = data::Isolation::ReadCommitted,
+    .recordVersion = data::RecordVersion::LastCommitted,
+    .lockWait = data::LockWait::NoWait,
+    .autoStart = false};
 const QString kSubjectColumn = "cxGrid1DBTableView1SUBJECT";
 
 QString ProgramTitle() {
@@ -128,7 +133,7 @@ TEST_F(DiaryDetails, ADeleteIsCommittedAtOnceAndTheFirstRowIsCurrent) {
 TEST_F(DiaryDetails, ALockConflictFailsAtOnceAndKeepsTheTypedValues) {
   Show();
   auto other = practice_->Connect();
-  data::Transaction holding(*other, kReadCommitted, false);
+  data::Transaction holding(*other, kReadCommittedByHand);
   holding.StartTransaction();
   data::Query hold(*other, holding, "Other");
   hold.SetSQL("update DIARYTWO set SUBJECT = 'held' where ACTIVITYID = 1");
@@ -241,7 +246,7 @@ TEST_F(DiaryDetails, ClosingWithATypedUnpostedChangeSavesIt) {
 TEST_F(DiaryDetails, AClosingPostThatFailsKeepsTheWindowOpenAndTheEdit) {
   Show();
   auto other = practice_->Connect();
-  data::Transaction holding(*other, kReadCommitted, false);
+  data::Transaction holding(*other, kReadCommittedByHand);
   holding.StartTransaction();
   data::Query hold(*other, holding, "Other");
   hold.SetSQL("update DIARYTWO set SUBJECT = 'held' where ACTIVITYID = 4");

@@ -31,18 +31,6 @@ std::unique_ptr<data::Database> Connect(const testing::TestDatabase& practice) {
   return practice.Connect();
 }
 
-data::FieldDef Def(const char* name, data::FieldType type, int size = 0, bool currency = false,
-                   const char* label = "", bool calculated = false) {
-  data::FieldDef def;
-  def.name = name;
-  def.type = type;
-  def.size = size;
-  def.currency = currency;
-  def.displayLabel = label;
-  def.calculated = calculated;
-  return def;
-}
-
 }  // namespace
 
 // ---- the summary ----------------------------------------------------------------------
@@ -71,13 +59,22 @@ Summary::Summary(const std::vector<std::string>& rows) {
   transaction = std::make_unique<data::Transaction>(*db);
   query = std::make_unique<data::Query>(*db, *transaction, "IBQuery1");
   query->SetSQL("select NAME, NUMTREAT, TOTALTREAT, TOTALPAY, PAYCOUNT from COMPANY order by ID");
-  query->AddField(Def("NAME", data::FieldType::String, 40, false, "Health Company"));
-  query->AddField(Def("NUMTREAT", data::FieldType::Integer, 0, false, "# Treatments"));
-  query->AddField(Def("TOTALTREAT", data::FieldType::Float, 0, true, "\xC2\xA3 Treatments"));
-  query->AddField(Def("TOTALPAY", data::FieldType::BCD, 2, true, "\xC2\xA3 Payments"));
-  query->AddField(Def("PAYCOUNT", data::FieldType::Integer));
-  query->AddField(Def("IsBalanced", data::FieldType::Boolean, 0, false, "", true));
-  query->AddField(Def("Balance", data::FieldType::Float, 0, true, "", true));
+  query->AddField({.name = "NAME", .size = 40, .displayLabel = "Health Company"});
+  query->AddField(
+      {.name = "NUMTREAT", .type = data::FieldType::Integer, .displayLabel = "# Treatments"});
+  query->AddField({.name = "TOTALTREAT",
+                   .type = data::FieldType::Float,
+                   .displayLabel = "\xC2\xA3 Treatments",
+                   .currency = true});
+  query->AddField({.name = "TOTALPAY",
+                   .type = data::FieldType::BCD,
+                   .size = 2,
+                   .displayLabel = "\xC2\xA3 Payments",
+                   .currency = true});
+  query->AddField({.name = "PAYCOUNT", .type = data::FieldType::Integer});
+  query->AddField({.name = "IsBalanced", .type = data::FieldType::Boolean, .calculated = true});
+  query->AddField(
+      {.name = "Balance", .type = data::FieldType::Float, .calculated = true, .currency = true});
   query->OnCalcFields = [](data::Query& q) {
     const double pay = q.FieldByName("TOTALPAY").AsFloat();
     const double treat = q.FieldByName("TOTALTREAT").AsFloat();
@@ -86,13 +83,34 @@ Summary::Summary(const std::vector<std::string>& rows) {
   };
 
   grid.SetColumns({
-      {"cxGrid1DBTableView1NAME", "NAME", "", 190, ColumnKind::Text},
-      {"cxGrid1DBTableView1NUMTREAT", "NUMTREAT", "", 152, ColumnKind::Number},
-      {"cxGrid1DBTableView1TOTALTREAT", "TOTALTREAT", "", 173, ColumnKind::Money},
-      {"cxGrid1DBTableView1DBColumn1", "PAYCOUNT", "# Payments", 111, ColumnKind::Number},
-      {"cxGrid1DBTableView1TOTALPAY", "TOTALPAY", "", 125, ColumnKind::Money},
-      {"cxGrid1DBTableView1DBColumn2", "IsBalanced", "Balanced", 103, ColumnKind::CheckBox},
-      {"cxGrid1DBTableView1DBColumn3", "Balance", "Balance", 85, ColumnKind::Money},
+      {.name = "cxGrid1DBTableView1NAME", .fieldName = "NAME", .width = 190},
+      {.name = "cxGrid1DBTableView1NUMTREAT",
+       .fieldName = "NUMTREAT",
+       .width = 152,
+       .kind = ColumnKind::Number},
+      {.name = "cxGrid1DBTableView1TOTALTREAT",
+       .fieldName = "TOTALTREAT",
+       .width = 173,
+       .kind = ColumnKind::Money},
+      {.name = "cxGrid1DBTableView1DBColumn1",
+       .fieldName = "PAYCOUNT",
+       .caption = "# Payments",
+       .width = 111,
+       .kind = ColumnKind::Number},
+      {.name = "cxGrid1DBTableView1TOTALPAY",
+       .fieldName = "TOTALPAY",
+       .width = 125,
+       .kind = ColumnKind::Money},
+      {.name = "cxGrid1DBTableView1DBColumn2",
+       .fieldName = "IsBalanced",
+       .caption = "Balanced",
+       .width = 103,
+       .kind = ColumnKind::CheckBox},
+      {.name = "cxGrid1DBTableView1DBColumn3",
+       .fieldName = "Balance",
+       .caption = "Balance",
+       .width = 85,
+       .kind = ColumnKind::Money},
   });
   grid.SetFooter({
       {"NUMTREAT", SummaryKind::Count, "Count = 0"},
@@ -133,19 +151,20 @@ Diary::Diary() {
 
   db = Connect(practice);
   transaction = std::make_unique<data::Transaction>(
-      *db, std::vector<std::string>{"read_committed", "rec_version", "nowait"}, false);
+      *db, data::TransactionOptions{.isolation = data::Isolation::ReadCommitted,
+                                    .recordVersion = data::RecordVersion::LastCommitted,
+                                    .lockWait = data::LockWait::NoWait,
+                                    .autoStart = false});
   query = std::make_unique<data::Query>(*db, *transaction, "PatAppts");
   query->SetSQL(
       "select ACCOUNT, ACTIVITYID, STARTDATE, STARTTIME, SUBJECT from DIARY "
       "where ACCOUNT = :acc order by ACTIVITYID");
   query->Params(0).SetInteger(7);
-  query->AddField(Def("ACCOUNT", data::FieldType::Integer));
-  data::FieldDef id = Def("ACTIVITYID", data::FieldType::Integer);
-  id.required = true;
-  query->AddField(id);
-  query->AddField(Def("STARTDATE", data::FieldType::Date));
-  query->AddField(Def("STARTTIME", data::FieldType::String, 16));
-  query->AddField(Def("SUBJECT", data::FieldType::String, 20));
+  query->AddField({.name = "ACCOUNT", .type = data::FieldType::Integer});
+  query->AddField({.name = "ACTIVITYID", .type = data::FieldType::Integer, .required = true});
+  query->AddField({.name = "STARTDATE", .type = data::FieldType::Date});
+  query->AddField({.name = "STARTTIME", .size = 16});
+  query->AddField({.name = "SUBJECT", .size = 20});
   update.ModifySQL =
       "update DIARY\nset\n  STARTDATE = :STARTDATE,\n  STARTTIME = :STARTTIME,\n"
       "  SUBJECT = :SUBJECT\nwhere\n  ACTIVITYID = :OLD_ACTIVITYID";
@@ -173,9 +192,15 @@ Diary::Diary() {
   query->AfterDelete = [commitAndReopen](data::Query& q) { commitAndReopen(q, 0); };
 
   grid.SetColumns({
-      {"cxGrid1DBTableView1STARTDATE", "STARTDATE", "Date", -1, ColumnKind::Date},
-      {"cxGrid1DBTableView1STARTTIME", "STARTTIME", "Start", -1, ColumnKind::Text},
-      {"cxGrid1DBTableView1SUBJECT", "SUBJECT", "Subject", 300, ColumnKind::Text},
+      {.name = "cxGrid1DBTableView1STARTDATE",
+       .fieldName = "STARTDATE",
+       .caption = "Date",
+       .kind = ColumnKind::Date},
+      {.name = "cxGrid1DBTableView1STARTTIME", .fieldName = "STARTTIME", .caption = "Start"},
+      {.name = "cxGrid1DBTableView1SUBJECT",
+       .fieldName = "SUBJECT",
+       .caption = "Subject",
+       .width = 300},
   });
   grid.SetEditable(true);
   grid.SetNavigatorVisible(true);

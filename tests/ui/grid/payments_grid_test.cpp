@@ -456,7 +456,7 @@ TEST(PaymentsGrid, QueryMayGoBeforeTheGrid) {
   auto query = std::make_unique<mirolet::data::Query>(*db, transaction, "IBQuery1");
   query->SetSQL("select 1 as ONE from rdb$database");
   auto grid = std::make_unique<DataGrid>();
-  grid->SetColumns({{"One", "ONE", "", -1, ColumnKind::Number}});
+  grid->SetColumns({{.name = "One", .fieldName = "ONE", .kind = ColumnKind::Number}});
   grid->SetDataSet(query.get());
   query->Open();
   EXPECT_EQ(grid->RowCountShown(), 1);

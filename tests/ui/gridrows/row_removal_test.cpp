@@ -44,16 +44,20 @@ struct Fees {
     transaction = std::make_unique<data::Transaction>(*db);
     query = std::make_unique<data::Query>(*db, *transaction, "IBQuery1");
     query->SetSQL("select ID, KIND, AMOUNT from FEE order by ID");
-    query->AddField({"ID", data::FieldType::Integer});
-    query->AddField({"KIND", data::FieldType::String, 10});
-    query->AddField({"AMOUNT", data::FieldType::Integer});
+    query->AddField({.name = "ID", .type = data::FieldType::Integer});
+    query->AddField({.name = "KIND", .size = 10});
+    query->AddField({.name = "AMOUNT", .type = data::FieldType::Integer});
     update.ModifySQL = "update FEE set KIND = :KIND, AMOUNT = :AMOUNT where ID = :OLD_ID";
     update.DeleteSQL = "delete from FEE where ID = :OLD_ID";
     query->UpdateObject = &update;
     grid.SetColumns({
-        {"Id", "ID", "Id", 60, ColumnKind::Number},
-        {"Kind", "KIND", "Kind", 120, ColumnKind::Text},
-        {"Amount", "AMOUNT", "Amount", 100, ColumnKind::Number},
+        {.name = "Id", .fieldName = "ID", .caption = "Id", .width = 60, .kind = ColumnKind::Number},
+        {.name = "Kind", .fieldName = "KIND", .caption = "Kind", .width = 120},
+        {.name = "Amount",
+         .fieldName = "AMOUNT",
+         .caption = "Amount",
+         .width = 100,
+         .kind = ColumnKind::Number},
     });
     grid.SetFooter({
         {"ID", SummaryKind::Count, "Count = 0"},

@@ -156,7 +156,9 @@ class LongReads : public ::testing::Test {
   // asking, and those connections (the practice's own set-up connection among them).
   static std::pair<long, long> OthersOnTheServer() {
     auto db = practice_->Connect();
-    data::Transaction t(*db, {"read_committed", "rec_version", "nowait"}, true);
+    data::Transaction t(*db, {.isolation = data::Isolation::ReadCommitted,
+                              .recordVersion = data::RecordVersion::LastCommitted,
+                              .lockWait = data::LockWait::NoWait});
     data::Query q(*db, t, "Mon");
     q.SetSQL(
         "select (select count(*) from MON$STATEMENTS where MON$STATE = 1 and MON$ATTACHMENT_ID "

@@ -33,7 +33,7 @@ struct ColumnOver {
 TEST(ResultColumn, VaryingTextReadsNoMoreThanTheColumnHolds) {
   // The length word says 10; the column holds 3; what lies behind them is not the value.
   ColumnOver column(SQL_VARYING + 1, 3, std::string("\x0a\x00", 2) + "abcBEHIND!");
-  const FieldDef def("NAME", FieldType::String, 3);
+  const FieldDef def{.name = "NAME", .size = 3};
   EXPECT_EQ(ReadResultValue(column.var, def, kPrefix), Value(std::string("abc")));
   Column values(FieldType::String);
   AppendResultValue(column.var, def, kPrefix, values);
@@ -66,7 +66,7 @@ TEST(ResultColumn, ALengthThatDoesNotSuitTheTypeIsATypeMismatch) {
     ColumnOver column(c.type, c.length, eight);
     EXPECT_EQ(ResultType(column.var), FieldType::Unknown);
     try {
-      CheckResultColumn(FieldDef("F", c.field), column.var, kPrefix);
+      CheckResultColumn(FieldDef{.name = "F", .type = c.field}, column.var, kPrefix);
       ADD_FAILURE() << "the field took the column";
     } catch (const Error& e) {
       EXPECT_EQ(std::string(e.what()), std::string("IBQuery1: Type mismatch for field 'F', "
@@ -74,6 +74,8 @@ TEST(ResultColumn, ALengthThatDoesNotSuitTheTypeIsATypeMismatch) {
                                            c.expected + " actual: Unknown");
     }
     // A query's own field, made after the column, reads it as empty.
-    EXPECT_EQ(ReadResultValue(column.var, FieldDef("F", FieldType::Unknown), kPrefix), Value{});
+    EXPECT_EQ(
+        ReadResultValue(column.var, FieldDef{.name = "F", .type = FieldType::Unknown}, kPrefix),
+        Value{});
   }
 }
