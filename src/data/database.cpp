@@ -107,9 +107,7 @@ void Database::Open() {
     // A server that took the whole timeout gave no answer, whatever the library then says
     // ("connection rejected by remote interface").
     if (callTimeout_.count() > 0 && std::chrono::steady_clock::now() - start >= callTimeout_)
-      throw Error("The practice server did not answer for " + std::to_string(callTimeout_.count()) +
-                      " seconds; no connection was made.",
-                  error.Codes(), error.SqlCode());
+      throw Error(NoAnswerText("no connection was made."), error.Codes(), error.SqlCode());
     throw error;
   }
   ReadDialect();
@@ -180,9 +178,8 @@ void Database::Check(const ISC_STATUS* status) {
     LetGoOfLostConnection();
     std::vector<long> codes = error.Codes();
     if (!error.IsConnectionLost()) codes.push_back(isc_network_error);
-    throw Error("The practice server did not answer for " + std::to_string(callTimeout_.count()) +
-                    " seconds; the connection was closed.",
-                std::move(codes), error.SqlCode() != 0 ? error.SqlCode() : -902);
+    throw Error(NoAnswerText("the connection was closed."), std::move(codes),
+                error.SqlCode() != 0 ? error.SqlCode() : -902);
   }
   if (error.IsConnectionLost()) LetGoOfLostConnection();
   throw error;
@@ -246,6 +243,11 @@ void Database::DropDatabase() {
   library_->Api().drop_database(status, &handle_);
   library_->Check(status);
   handle_ = 0;
+}
+
+std::string Database::NoAnswerText(const std::string& outcome) const {
+  return "The practice server did not answer for " + std::to_string(callTimeout_.count()) +
+         " seconds; " + outcome;
 }
 
 }  // namespace mirolet::data

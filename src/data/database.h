@@ -95,6 +95,8 @@ class Database {
   Dependents<Database, Query>& QueryTies() { return queries_; }
 
  private:
+  // "The practice server did not answer for N seconds; " and what came of it.
+  std::string NoAnswerText(const std::string& outcome) const;
   void CheckDisconnected() const;
   void LetGoOfLostConnection();
   // Lets go of the attachment without asking the server anything.

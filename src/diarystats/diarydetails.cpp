@@ -61,6 +61,12 @@ const char* const kDiaryRefreshSql =
 
 namespace {
 
+// The row's values put on the clipboard, and the lines that show them and say so.
+QString KeptOnTheClipboard(const QString& row) {
+  QGuiApplication::clipboard()->setText(row);
+  return "\n\n" + row + "\n\nThese values have been copied to the clipboard.";
+}
+
 // A failed post or delete as the user is told of it: an appointment that another user deleted
 // after the list was read, or one whose number another appointment shares, is said in the
 // window's own words.
@@ -243,21 +249,16 @@ void TfrmDiaryDetails::ReportLostCommit(const data::Error& error, const QString&
                          "not deleted."
                        : "The connection to the practice server was lost; the change was not "
                          "saved.";
-  if (!row.isEmpty() && !deleting) {
-    QGuiApplication::clipboard()->setText(row);
-    message += "\n\n" + row + "\n\nThese values have been copied to the clipboard.";
-  }
+  if (!row.isEmpty() && !deleting) message += KeptOnTheClipboard(row);
   throw std::runtime_error(message.toStdString());
 }
 
 void TfrmDiaryDetails::OfferUnsavedRow() {
   if (PatAppts.State() != data::DataSetState::Edit) return;
   if (PatAppts.Modified()) {
-    const QString row = cxGrid1->CurrentRowText();
-    QGuiApplication::clipboard()->setText(row);
     common::ShowDefaultError(
-        "The connection to the practice server was lost; this change was not saved:\n\n" + row +
-        "\n\nThese values have been copied to the clipboard.");
+        "The connection to the practice server was lost; this change was not saved:" +
+        KeptOnTheClipboard(cxGrid1->CurrentRowText()));
   }
   PatAppts.Cancel();
 }
