@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "common/login.h"
-#include "common/platform.h"
 #include "common/startup.h"
 #include "first_paint.h"
 #include "insurance/main.h"
+#include "platform/qt_platform.h"
 
 int main(int argc, char** argv) {
-  mirolet::common::PreferXcbPlatform();
+  mirolet::platform::ChooseQtPlatform();
   QApplication app(argc, argv);
   auto form = mirolet::common::CreateMainForm<mirolet::insurance::TfrmMain>();
   if (!form) return mirolet::common::kStartFailedExitCode;

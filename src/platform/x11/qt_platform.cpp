@@ -1,0 +1,12 @@
+#include "platform/qt_platform.h"
+
+#include <QtGlobal>
+
+namespace mirolet::platform {
+
+void ChooseQtPlatform() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+}  // namespace mirolet::platform
