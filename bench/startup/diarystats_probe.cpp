@@ -3,13 +3,13 @@
 
 #include <memory>
 
-#include "common/platform.h"
 #include "common/startup.h"
 #include "diarystats/main.h"
 #include "first_paint.h"
+#include "platform/qt_platform.h"
 
 int main(int argc, char** argv) {
-  mirolet::common::PreferXcbPlatform();
+  mirolet::platform::ChooseQtPlatform();
   QApplication app(argc, argv);
   auto form = mirolet::common::CreateMainForm<mirolet::diarystats::TfrmMain>();
   if (!form) return mirolet::common::kStartFailedExitCode;

@@ -3,14 +3,14 @@
 
 #include <memory>
 
-#include "common/platform.h"
 #include "common/startup.h"
 #include "first_paint.h"
 #include "insurance/main.h"
 #include "login/login.h"
+#include "platform/qt_platform.h"
 
 int main(int argc, char** argv) {
-  mirolet::common::PreferXcbPlatform();
+  mirolet::platform::ChooseQtPlatform();
   QApplication app(argc, argv);
   auto form = mirolet::common::CreateMainForm<mirolet::insurance::TfrmMain>();
   if (!form) return mirolet::common::kStartFailedExitCode;

@@ -1,75 +1,14 @@
 #include "common/file_settings_store.h"
 
+#include "common/settings_files.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QVariant>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
-
 namespace mirolet::common {
 namespace {
-
-// Creates the key's file empty with mode 0600; a file made meanwhile by another program counts.
-bool CreateKeyFile(const QString& path) {
-  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-  const QByteArray native = QFile::encodeName(path);
-  const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return errno == EEXIST;
-  // The umask can only have taken bits away; say exactly what the file allows.
-  const bool ok = ::fchmod(fd, 0600) == 0;
-  ::close(fd);
-  return ok;
-}
-
-// An exclusive lock on a folder for as long as it lives. The system drops it when the holder
-// dies, so it never goes stale.
-class FolderLock {
- public:
-  explicit FolderLock(const QString& folder)
-      : fd_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (fd_ < 0) return;
-    int rc;
-    do rc = ::flock(fd_, LOCK_EX);
-    while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-  ~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-  bool Held() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
-
-// The file's modification time in milliseconds, as QSettings compares it; -1 when unknown.
-qint64 ModifiedMs(const QByteArray& path) {
-  struct stat info {};
-  if (::stat(path.constData(), &info) != 0) return -1;
-  return qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
-}
-
-// QSettings takes a file whose size and modification time (to the millisecond) it has seen to be
-// unchanged, and so would miss a write of equal size made within the same clock tick. Every
-// version of the file is given a modification time later than the one before it.
-void GiveNewModificationTime(const QByteArray& path, qint64 previousMs) {
-  const qint64 now = ModifiedMs(path);
-  if (previousMs < 0 || now < 0 || now > previousMs) return;
-  const qint64 later = previousMs + 1;
-  const struct timespec times[2] = {{0, UTIME_OMIT},
-                                    {time_t(later / 1000), long(later % 1000) * 1000000}};
-  ::utimensat(AT_FDCWD, path.constData(), times, 0);
-}
 
 QString InvalidType(const QString& name) {
   return QStringLiteral("Invalid data type for '%1'").arg(name);
@@ -112,7 +51,7 @@ bool FileSettingsStore::OpenKey(const QString& key, bool canCreate) {
   } else if (!info.isFile()) {
     return false;
   }
-  if (::access(QFile::encodeName(path).constData(), R_OK | W_OK) != 0) return false;
+  if (!ReadableAndWritable(path)) return false;
   openFile_ = path;
   return true;
 }

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "common/frame_extents.h"
+#include "platform/frame_extents.h"
 
 #include <cmath>
 
@@ -48,7 +48,7 @@ bool FrameFit::eventFilter(QObject* watched, QEvent* event) {
       // Before the window is mapped; a window coming back from an icon keeps its place.
       if (!event->spontaneous()) {
         // The window manager counts device pixels.
-        const QMargins device = AskFrameExtents(window_).value_or(QMargins());
+        const QMargins device = platform::AskFrameExtents(window_).value_or(QMargins());
         Fit(QMarginsF(device) / window_.devicePixelRatioF());
       }
       break;

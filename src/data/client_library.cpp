@@ -1,8 +1,7 @@
 #include "data/client_library.h"
 
 #include "data/detail/client_api.h"
-
-#include <dlfcn.h>
+#include "data/detail/library_loader.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -16,12 +15,11 @@ namespace {
 
 template <class Fn>
 void LookUp(void* handle, const char* name, Fn& entry) {
-  dlerror();
-  void* symbol = dlsym(handle, name);
+  std::string why;
+  void* symbol = detail::FindSymbol(handle, name, why);
   if (symbol == nullptr) {
-    const char* why = dlerror();
-    std::string text = why != nullptr ? why : std::string("undefined symbol: ") + name;
-    dlclose(handle);
+    std::string text = !why.empty() ? why : std::string("undefined symbol: ") + name;
+    detail::CloseLibrary(handle);
     throw Error(text);
   }
   entry = reinterpret_cast<Fn>(symbol);
@@ -31,7 +29,7 @@ void LookUp(void* handle, const char* name, Fn& entry) {
 
 ClientLibrary::ClientLibrary(const std::string& fileName)
     : fileName_(fileName), api_(std::make_unique<ClientApi>()) {
-  handle_ = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+  handle_ = detail::OpenLibrary(fileName);
   if (handle_ == nullptr) {
     throw Error("InterBase library " + fileName +
                 " not found in the path. Please install InterBase to use this functionality");

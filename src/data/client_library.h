@@ -25,8 +25,8 @@ std::vector<long> FailureCodes(const StatusWord* status);
 
 class ClientLibrary {
  public:
-  // The library's file name as the dynamic loader looks it up.
-  static constexpr const char* kDefaultName = "libfbclient.so.2";
+  // The library's file name as the system's loader looks it up (set in the file for the system).
+  static const char* const kDefaultName;
 
   // Loads the library and looks up every entry point; throws Error when either fails.
   explicit ClientLibrary(const std::string& fileName = kDefaultName);

@@ -4,14 +4,14 @@
 
 #include <memory>
 
-#include "common/platform.h"
 #include "common/startup.h"
 #include "common/termination_signals.h"
 #include "diarystats/main.h"
+#include "platform/qt_platform.h"
 
 int main(int argc, char** argv) {
   mirolet::common::HoldTerminationSignals();
-  mirolet::common::PreferXcbPlatform();
+  mirolet::platform::ChooseQtPlatform();
   QApplication app(argc, argv);
   const mirolet::common::TerminationWatch endOnSignal;
   auto form = mirolet::common::CreateMainForm<mirolet::diarystats::TfrmMain>();

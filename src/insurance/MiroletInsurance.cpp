@@ -2,13 +2,13 @@
 
 #include <QApplication>
 
-#include "common/platform.h"
 #include "common/termination_signals.h"
 #include "insurance/program.h"
+#include "platform/qt_platform.h"
 
 int main(int argc, char** argv) {
   mirolet::common::HoldTerminationSignals();
-  mirolet::common::PreferXcbPlatform();
+  mirolet::platform::ChooseQtPlatform();
   QApplication app(argc, argv);
   const mirolet::common::TerminationWatch endOnSignal;
   return mirolet::insurance::RunProgram();

@@ -16,14 +16,14 @@
 #include <string>
 #include <thread>
 
-#include "common/x_display.h"
+#include "platform/x11/x_display.h"
 
 namespace mirolet::test {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using common::XcbReply;
+using platform::XcbReply;
 
 // In the ping's fourth word, which the protocol leaves unused and a client echoes with the rest:
 // tells the answers to these pings from the answers to a window manager's.
@@ -71,7 +71,7 @@ struct PingSender::Run {
 
   const xcb_window_t window;
   const Clock::duration interval;
-  common::XcbConnection connection;
+  platform::XcbConnection connection;
   xcb_atom_t protocols = 0;
   xcb_atom_t ping = 0;
   WakeUp wake;
@@ -87,7 +87,7 @@ struct PingSender::Run {
 };
 
 PingSender::Run::Run(std::uint32_t w, std::chrono::milliseconds i) : window(w), interval(i) {
-  const std::optional<std::string> display = common::QtDisplayName();
+  const std::optional<std::string> display = platform::QtDisplayName();
   if (!display) throw std::runtime_error("PingSender: Qt is not on an X display (xcb)");
   // A window made just now must have reached the server before it is asked about.
   if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())

@@ -1,5 +1,5 @@
-#include "insurance/sweep_pixel_format.h"
 #include "insurance/animation_thread.h"
+#include "platform/window_pixel_format.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <type_traits>
 
 using namespace mirolet::insurance;
+using namespace mirolet::platform;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-namespace mirolet::common {
+namespace mirolet::platform {
 
 // The name Qt's own connection was opened with (a "-display" argument wins over DISPLAY as it
 // stood at start-up), so that a connection of one's own reaches the server that shows Qt's
@@ -30,4 +30,4 @@ struct XcbFree {
 template <typename T>
 using XcbReply = std::unique_ptr<T, XcbFree>;
 
-}  // namespace mirolet::common
+}  // namespace mirolet::platform

@@ -1,6 +1,6 @@
-#include "common/frame_extents.h"
+#include "platform/frame_extents.h"
 
-#include "common/x_display.h"
+#include "platform/x11/x_display.h"
 
 #include <QWidget>
 
@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace mirolet::common {
+namespace mirolet::platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -136,4 +136,4 @@ std::optional<QMargins> AskFrameExtents(QWidget& window) {
   return answer;
 }
 
-}  // namespace mirolet::common
+}  // namespace mirolet::platform

@@ -9,10 +9,11 @@
 
 class QWidget;
 
-namespace mirolet::common {
+namespace mirolet::platform {
 
 // The frame the window manager announces for the window (created, not yet mapped), or nothing
-// when there is no X display, no window manager, or it does not answer such requests.
+// when the platform cannot ask (no X display), there is no window manager, or it does not answer
+// such requests.
 std::optional<QMargins> AskFrameExtents(QWidget& window);
 
-}  // namespace mirolet::common
+}  // namespace mirolet::platform

@@ -1,11 +1,11 @@
-#include "common/x_display.h"
+#include "platform/x11/x_display.h"
 
 #include <QGuiApplication>
 
 // After Qt's headers: Xlib's macros (None, Bool, Status) would clash with Qt's names.
 #include <X11/Xlib.h>
 
-namespace mirolet::common {
+namespace mirolet::platform {
 
 std::optional<std::string> QtDisplayName() {
   if (qGuiApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -19,4 +19,4 @@ std::optional<std::string> QtDisplayName() {
   return std::string(name);
 }
 
-}  // namespace mirolet::common
+}  // namespace mirolet::platform

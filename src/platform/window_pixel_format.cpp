@@ -1,6 +1,6 @@
-#include "insurance/sweep_pixel_format.h"
+#include "platform/window_pixel_format.h"
 
-namespace mirolet::insurance {
+namespace mirolet::platform {
 
 bool TakesRgb32Frames(const WindowPixelFormat& format, bool hostLsbFirst) {
   return (format.depth == 24 || format.depth == 32) && format.bitsPerPixel == 32 &&
@@ -9,4 +9,4 @@ bool TakesRgb32Frames(const WindowPixelFormat& format, bool hostLsbFirst) {
          format.blueMask == 0x0000ffu;
 }
 
-}  // namespace mirolet::insurance
+}  // namespace mirolet::platform

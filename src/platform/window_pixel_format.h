@@ -1,10 +1,10 @@
-// Whether the sweep's frames can go onto a window as they are: each frame is a QImage in
-// Format_RGB32 (32-bit words 0x00RRGGBB in this machine's byte order) put as a Z-pixmap.
+// Whether the busy sweep's frames can go onto a native window as they are: each frame is a QImage
+// in Format_RGB32 (32-bit words 0x00RRGGBB in this machine's byte order) put as a Z-pixmap.
 #pragma once
 
 #include <cstdint>
 
-namespace mirolet::insurance {
+namespace mirolet::platform {
 
 // What the X server says about a window's pixels: its depth, the pixmap format of that depth,
 // the server's image byte order and the colour masks of the window's visual.
@@ -23,4 +23,4 @@ struct WindowPixelFormat {
 // else (a BGR visual, 16-bit colour) would show wrong colours, so its frames are skipped.
 bool TakesRgb32Frames(const WindowPixelFormat& format, bool hostLsbFirst);
 
-}  // namespace mirolet::insurance
+}  // namespace mirolet::platform
