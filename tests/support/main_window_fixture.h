@@ -29,6 +29,7 @@ class MainWindowTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    if (!window_) return;  // a test that ended it itself
     try {
       window_->IBDatabase1.SetConnected(false);
     } catch (const std::exception&) {
