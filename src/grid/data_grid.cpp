@@ -7,13 +7,11 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -26,7 +24,7 @@
 #include "grid/filter_header.h"
 #include "grid/filter_popup.h"
 #include "grid/footer_bar.h"
-#include "grid/footer_format.h"
+#include "grid/footer_summaries.h"
 #include "grid/grid_delegate.h"
 #include "grid/grid_menu.h"
 #include "grid/grid_proxy.h"
@@ -37,17 +35,9 @@
 #include "grid/report_output.h"
 #include "grid/report_painter.h"
 #include "grid/report_preview.h"
-#include "grid/summary.h"
+#include "grid/row_follower.h"
 
 namespace mirolet::grid {
-
-namespace {
-
-Qt::Alignment AlignmentOf(ColumnKind kind) {
-  return kind == ColumnKind::Number || kind == ColumnKind::Money ? Qt::AlignRight : Qt::AlignLeft;
-}
-
-}  // namespace
 
 DataGrid::DataGrid(QWidget* parent)
     : QWidget(parent),
@@ -64,6 +54,22 @@ DataGrid::DataGrid(QWidget* parent)
       scroll_(new QScrollBar(Qt::Horizontal, frame_)),
       menu_(new GridMenu(view_)),
       postKeys_(new QAction(this)) {
+  SetUpView();
+  LayOut();
+  FollowModel();
+  FollowRowsShown();
+  FollowCurrentRow();
+  FollowHeader();
+  BindViewRequests();
+  BindMenu();
+  BindPostKeys();
+  FollowSidewaysScroll();
+  SetStyleSheet(GridStyleSheet{});
+  UpdateNavigator();
+  FollowReads();
+}
+
+void DataGrid::SetUpView() {
   view_->setHorizontalHeader(header_);
   view_->setModel(proxy_);
   QItemSelectionModel* standard = view_->selectionModel();
@@ -79,11 +85,18 @@ DataGrid::DataGrid(QWidget* parent)
   view_->setSortingEnabled(true);
   footer_ = new FooterBar(view_, frame_);
   footer_->hide();
+  footerSummaries_ = std::make_unique<FooterSummaries>(*model_, *proxy_, *footer_);
+  follower_ = new RowFollower(*model_, *proxy_, *view_, *selection_, this);
+  follower_->OnError = [this](const std::exception& e) { Report(e); };
+  follower_->OnErrorLater = [this](std::exception_ptr error) { ReportLater(std::move(error)); };
+  follower_->Moved = [this] { UpdateNavigator(); };
   navigator_->hide();
   scroll_->hide();
   scroll_->setFocusPolicy(Qt::NoFocus);
   setFocusProxy(view_);
+}
 
+void DataGrid::LayOut() {
   // Rows, footer, filter bar, then the navigator beside the sideways scroll bar.
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -102,7 +115,9 @@ DataGrid::DataGrid(QWidget* parent)
   bottom->addWidget(navigator_, 0, Qt::AlignLeft);
   bottom->addWidget(scroll_, 1);
   inner->addLayout(bottom);
+}
 
+void DataGrid::FollowModel() {
   model_->OnError = [this](const std::exception&) { ReportLater(std::current_exception()); };
   connect(model_, &QueryTableModel::QueryReset, this, &DataGrid::QueryReset);
   // Rows may be kept across a close and the reopen that follows when the view shows them in
@@ -115,7 +130,7 @@ DataGrid::DataGrid(QWidget* parent)
     QList<QModelIndex> cells = delegate_->ShownCellsChanged();
     for (QModelIndex& cell : cells) cell = proxy_->mapToSource(cell);
     model_->NotifyCellsChanged(cells);
-    RecomputeFooter();  // rows out of sight may have changed too
+    footerSummaries_->Recompute();  // rows out of sight may have changed too
     UpdateNavigator();
     // The view takes the query's row (its first, until the window's AfterOpen finds the row
     // it wants, a move the view follows as any other) without scrolling there: the view
@@ -123,7 +138,7 @@ DataGrid::DataGrid(QWidget* parent)
     // list read again around the row being worked on does not jump to the top and back.
     const bool autoScroll = view_->hasAutoScroll();
     view_->setAutoScroll(false);
-    SyncViewToQuery(false);
+    follower_->SyncViewToQuery(false);
     view_->setAutoScroll(autoScroll);
     QTimer::singleShot(0, this, [this] {
       if (view_->currentIndex().isValid()) view_->scrollTo(view_->currentIndex());
@@ -132,21 +147,23 @@ DataGrid::DataGrid(QWidget* parent)
   connect(model_, &QueryTableModel::QueryRowRemoved, this, [this] {
     // The views have let go of the row: the view shows the row the query made current, the
     // footer covers the rows left.
-    SyncViewToQuery();
-    RecomputeFooter();
+    follower_->SyncViewToQuery();
+    footerSummaries_->Recompute();
     UpdateNavigator();
   });
   connect(model_, &QueryTableModel::QueryCurrentChanged, this, [this] {
     // A move the view made itself has the view there already; any other, the view follows.
-    if (ViewQueryRow() != model_->QueryRow()) SyncViewToQuery();
+    if (follower_->ViewQueryRow() != model_->QueryRow()) follower_->SyncViewToQuery();
     UpdateNavigator();
   });
   connect(model_, &QueryTableModel::QueryStateChanged, this, &DataGrid::UpdateNavigator);
+}
 
+void DataGrid::FollowRowsShown() {
   // The footer covers the rows shown: it follows every change of them (a deleted row once
   // its removal has reached the views).
   const auto rowsShownChanged = [this] {
-    if (model_->InStep()) RecomputeFooter();
+    if (model_->InStep()) footerSummaries_->Recompute();
   };
   connect(proxy_, &QAbstractItemModel::modelReset, this, rowsShownChanged);
   connect(proxy_, &QAbstractItemModel::layoutChanged, this, rowsShownChanged);
@@ -154,24 +171,37 @@ DataGrid::DataGrid(QWidget* parent)
   connect(proxy_, &QAbstractItemModel::rowsRemoved, this, rowsShownChanged);
   connect(proxy_, &QAbstractItemModel::dataChanged, this,
           [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-            RecomputeFooterSums(topLeft.column(), bottomRight.column());
+            footerSummaries_->RecomputeSums(topLeft.column(), bottomRight.column());
           });
   connect(proxy_, &QAbstractItemModel::layoutChanged, this, &DataGrid::UpdateNavigator);
   connect(proxy_, &GridProxy::FiltersChanged, this, &DataGrid::AfterFilterChanged);
+}
 
-  selection_->BeforeRowChange = [this](const QModelIndex& to) { return BeforeRowChange(to); };
+void DataGrid::FollowCurrentRow() {
+  selection_->BeforeRowChange = [this](const QModelIndex& to) {
+    return follower_->BeforeRowChange(to);
+  };
   connect(selection_, &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current) { ViewCurrentRowChanged(current); });
+          [this](const QModelIndex& current) { follower_->ViewCurrentRowChanged(current); });
+}
 
+void DataGrid::FollowHeader() {
   header_->IsFiltered = [this](int column) { return proxy_->ColumnFilter(column).has_value(); };
   connect(header_, &FilterHeaderView::FilterButtonClicked, this,
           [this](int column) { ShowFilterPopup(column); });
   connect(header_, &QHeaderView::sortIndicatorChanged, this, [this] {
-    const int row = ShownQueryRow();
-    if (row >= 0) view_->scrollTo(proxy_->index(row, CurrentColumn()));
+    const int row = follower_->ShownQueryRow();
+    if (row >= 0) view_->scrollTo(proxy_->index(row, follower_->CurrentColumn()));
     UpdateNavigator();
   });
+  // A column the user resizes keeps its new width through later zooms.
+  connect(header_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+    if (!zooming_ && logical >= 0 && static_cast<std::size_t>(logical) < baseWidths_.size())
+      baseWidths_[static_cast<std::size_t>(logical)] = size / Zoom();
+  });
+}
 
+void DataGrid::BindViewRequests() {
   // Typing into a cell puts its row in editing at once, as the post and cancel buttons show.
   connect(delegate_, &GridDelegate::EditorModified, this, [this] {
     data::Query* query = model_->Query();
@@ -192,6 +222,11 @@ DataGrid::DataGrid(QWidget* parent)
   });
   connect(view_, &GridTableView::ContextMenuRequested, this, &DataGrid::OpenContextMenu);
   connect(view_, &GridTableView::ZoomRequested, this, &DataGrid::ZoomBy);
+  connect(navigator_, &NavigatorBar::Clicked, this, &DataGrid::NavigatorClicked);
+  connect(filterBar_, &FilterBar::ClearRequested, this, &DataGrid::ClearFilters);
+}
+
+void DataGrid::BindMenu() {
   connect(menu_->Copy(), &QAction::triggered, this, &DataGrid::CopySelectedRows);
   connect(menu_->SelectAll(), &QAction::triggered, view_, &GridTableView::SelectAllRows);
   connect(menu_->PrintPreview(), &QAction::triggered, this, &DataGrid::PrintPreview);
@@ -199,13 +234,20 @@ DataGrid::DataGrid(QWidget* parent)
   connect(menu_->SaveAsPdf(), &QAction::triggered, this, &DataGrid::SaveAsPdf);
   // The column items work on the focused column, as a click on its header would.
   connect(menu_->SortAscending(), &QAction::triggered, this,
-          [this] { SortByColumn(CurrentColumn(), Qt::AscendingOrder); });
+          [this] { SortByColumn(follower_->CurrentColumn(), Qt::AscendingOrder); });
   connect(menu_->SortDescending(), &QAction::triggered, this,
-          [this] { SortByColumn(CurrentColumn(), Qt::DescendingOrder); });
+          [this] { SortByColumn(follower_->CurrentColumn(), Qt::DescendingOrder); });
   connect(menu_->NoSorting(), &QAction::triggered, this,
           [this] { SortByColumn(-1, Qt::AscendingOrder); });
   connect(menu_->FilterList(), &QAction::triggered, this,
-          [this] { ShowFilterPopup(CurrentColumn()); });
+          [this] { ShowFilterPopup(follower_->CurrentColumn()); });
+  // Queued: the busy cursor lets pending events run, which must not include deleting the menu
+  // whose click is still being handled.
+  connect(menu_->SaveAsSpreadsheet(), &QAction::triggered, this, &DataGrid::SaveAsSpreadsheet,
+          Qt::QueuedConnection);
+}
+
+void DataGrid::BindPostKeys() {
   // An editor's own keys come after shortcuts: Ctrl+Enter posts also from an open editor.
   postKeys_->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
@@ -217,18 +259,9 @@ DataGrid::DataGrid(QWidget* parent)
     if (query != nullptr && query->State() == data::DataSetState::Edit)
       NavigatorClicked(NavigatorButton::Post);
   });
-  // Queued: the busy cursor lets pending events run, which must not include deleting the menu
-  // whose click is still being handled.
-  connect(menu_->SaveAsSpreadsheet(), &QAction::triggered, this, &DataGrid::SaveAsSpreadsheet,
-          Qt::QueuedConnection);
-  // A column the user resizes keeps its new width through later zooms.
-  connect(header_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-    if (!zooming_ && logical >= 0 && static_cast<std::size_t>(logical) < baseWidths_.size())
-      baseWidths_[static_cast<std::size_t>(logical)] = size / Zoom();
-  });
-  connect(navigator_, &NavigatorBar::Clicked, this, &DataGrid::NavigatorClicked);
-  connect(filterBar_, &FilterBar::ClearRequested, this, &DataGrid::ClearFilters);
+}
 
+void DataGrid::FollowSidewaysScroll() {
   // The view's own sideways scroll bar would sit above the footer: ours sits below it.
   QScrollBar* inside = view_->horizontalScrollBar();
   connect(inside, &QScrollBar::rangeChanged, this, &DataGrid::UpdateScrollBar);
@@ -236,10 +269,6 @@ DataGrid::DataGrid(QWidget* parent)
   connect(scroll_, &QScrollBar::valueChanged, inside, &QScrollBar::setValue);
   connect(header_, &QHeaderView::geometriesChanged, this, &DataGrid::UpdateScrollBar);
   connect(header_, &QHeaderView::sectionResized, this, &DataGrid::UpdateScrollBar);
-
-  SetStyleSheet(GridStyleSheet{});
-  UpdateNavigator();
-  FollowReads();
 }
 
 void DataGrid::FollowReads() {
@@ -291,7 +320,7 @@ void DataGrid::SetColumns(std::vector<ColumnDef> columns) {
   header_->setSortIndicator(-1, Qt::AscendingOrder);
   model_->SetColumns(std::move(columns));
   ApplyColumnWidths();
-  RecomputeFooter();
+  footerSummaries_->Recompute();
 }
 
 const std::vector<ColumnDef>& DataGrid::Columns() const {
@@ -310,6 +339,10 @@ void DataGrid::ApplyColumnWidths() {
   baseWidths_.clear();
   for (const ColumnDef& column : columns)
     baseWidths_.push_back(column.width > 0 ? column.width : header_->defaultSectionSize());
+  ResizeColumnsToZoom();
+}
+
+void DataGrid::ResizeColumnsToZoom() {
   zooming_ = true;
   for (std::size_t i = 0; i < baseWidths_.size(); ++i)
     header_->resizeSection(static_cast<int>(i),
@@ -318,9 +351,7 @@ void DataGrid::ApplyColumnWidths() {
 }
 
 void DataGrid::SetFooter(std::vector<FooterSummary> summaries) {
-  summaries_ = std::move(summaries);
-  footer_->setVisible(!summaries_.empty());
-  RecomputeFooter();
+  footerSummaries_->Set(std::move(summaries));
 }
 
 void DataGrid::SetEditable(bool editable) {
@@ -391,72 +422,7 @@ int DataGrid::RowCountShown() const {
 }
 
 QString DataGrid::FooterText(const QString& fieldName) const {
-  for (std::size_t i = 0; i < summaries_.size() && i < summaryTexts_.size(); ++i)
-    if (summaries_[i].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
-      return summaryTexts_[i];
-  return {};
-}
-
-int DataGrid::SummaryColumn(const FooterSummary& summary) const {
-  const auto& columns = model_->Columns();
-  for (std::size_t c = 0; c < columns.size(); ++c)
-    if (columns[c].fieldName.compare(summary.fieldName, Qt::CaseInsensitive) == 0)
-      return static_cast<int>(c);
-  return -1;
-}
-
-SummaryValue DataGrid::SummaryFigure(const FooterSummary& summary,
-                                     const std::vector<int>& rows) const {
-  if (summary.kind == SummaryKind::Count) return static_cast<std::int64_t>(rows.size());
-  const data::Field* field = model_->FindField(summary.fieldName);
-  if (field == nullptr) return {};
-  SumAccumulator sum;
-  for (const int row : rows) sum.Add(model_->RawValue(row, *field));
-  return sum.Result();
-}
-
-void DataGrid::RecomputeFooter() {
-  summaryTexts_.clear();
-  summaryValues_.clear();
-  if (!summaries_.empty()) {
-    const std::vector<int> rows = proxy_->SourceRowsShown();
-    for (const FooterSummary& summary : summaries_) {
-      summaryValues_.push_back(SummaryFigure(summary, rows));
-      summaryTexts_.push_back(FormatFooter(summary.format, summaryValues_.back()));
-    }
-  }
-  ShowFooterTexts();
-}
-
-void DataGrid::RecomputeFooterSums(int firstColumn, int lastColumn) {
-  // Changed values leave the rows shown as they were (a row that a filter now hides or shows
-  // comes as rows removed or inserted): only the sums over the changed columns can differ.
-  if (summaryTexts_.size() != summaries_.size() || summaryValues_.size() != summaries_.size())
-    return RecomputeFooter();
-  std::vector<int> rows;
-  bool recomputed = false;
-  for (std::size_t i = 0; i < summaries_.size(); ++i) {
-    if (summaries_[i].kind != SummaryKind::Sum) continue;
-    const int column = SummaryColumn(summaries_[i]);
-    if (column >= 0 && (column < firstColumn || column > lastColumn)) continue;
-    if (!recomputed) rows = proxy_->SourceRowsShown();
-    recomputed = true;
-    summaryValues_[i] = SummaryFigure(summaries_[i], rows);
-    summaryTexts_[i] = FormatFooter(summaries_[i].format, summaryValues_[i]);
-  }
-  if (recomputed) ShowFooterTexts();
-}
-
-void DataGrid::ShowFooterTexts() {
-  std::map<int, QString> cells;
-  std::map<int, Qt::Alignment> alignment;
-  for (std::size_t i = 0; i < summaries_.size() && i < summaryTexts_.size(); ++i) {
-    const int column = SummaryColumn(summaries_[i]);
-    if (column < 0) continue;
-    cells[column] = summaryTexts_[i];
-    alignment[column] = AlignmentOf(model_->Column(column).kind);
-  }
-  footer_->SetCells(std::move(cells), std::move(alignment));
+  return footerSummaries_->Text(fieldName);
 }
 
 void DataGrid::UpdateScrollBar() {
@@ -518,128 +484,26 @@ void DataGrid::UpdateFilterBar() {
 
 void DataGrid::AfterFilterChanged() {
   UpdateFilterBar();
-  RecomputeFooter();
+  footerSummaries_->Recompute();
   // The query's row stays current when it is still shown; otherwise the first row shown
   // becomes current, so that the query never sits on a row the user cannot see.
-  if (ShownQueryRow() >= 0 || proxy_->rowCount() == 0) {
-    SyncViewToQuery();
+  if (follower_->ShownQueryRow() >= 0 || proxy_->rowCount() == 0) {
+    follower_->SyncViewToQuery();
   } else {
-    MoveToShownRow(0);
+    follower_->MoveToShownRow(0);
   }
   UpdateNavigator();
 }
 
 // ---- the current row ---------------------------------------------------------------------
 
-int DataGrid::ShownQueryRow() const {
-  const int row = model_->QueryRow();
-  if (row < 0 || model_->columnCount() == 0) return -1;
-  return proxy_->mapFromSource(model_->index(row, 0)).row();
-}
-
-int DataGrid::CurrentColumn() const {
-  const QModelIndex current = view_->currentIndex();
-  if (current.isValid()) return current.column();
-  const int first = header_->logicalIndex(0);
-  return first < 0 ? 0 : first;
-}
-
-int DataGrid::ViewQueryRow() const {
-  const QModelIndex current = view_->currentIndex();
-  return current.isValid() ? proxy_->mapToSource(current).row() : -1;
-}
-
-void DataGrid::SyncViewToQuery(bool scroll) {
-  // The view's move to the query's row asks nothing of the query: it is there already.
-  const int shown = ShownQueryRow();
-  if (shown < 0) {
-    selection_->clear();
-    return;
-  }
-  const QModelIndex index = proxy_->index(shown, CurrentColumn());
-  selection_->setCurrentIndex(index,
-                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  // A hidden view would lay out its rows and header to scroll, only to lay them out again
-  // when shown at its real size: it scrolls once shown.
-  if (scroll && view_->isVisible())
-    view_->scrollTo(index);
-  else if (scroll)
-    scrollOnShow_ = true;
-}
-
 void DataGrid::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!scrollOnShow_) return;
-  scrollOnShow_ = false;
-  if (view_->currentIndex().isValid()) view_->scrollTo(view_->currentIndex());
-}
-
-void DataGrid::SyncViewLater() {
-  QTimer::singleShot(0, this, [this] { SyncViewToQuery(); });
-}
-
-bool DataGrid::BeforeRowChange(const QModelIndex& to) {
-  data::Query* query = model_->Query();
-  // While a deleted row is taken away the view may move as it likes: the view's rows are not
-  // yet the query's, and the view follows the query once they are.
-  if (query == nullptr || !query->Active() || !model_->InStep()) return true;
-  const int row = proxy_->mapToSource(to).row();
-  if (row < 0 || row == query->RecNo()) return true;
-  // What is typed into an open editor belongs to the row being left: it is posted with it,
-  // before the view moves; the query follows the view once it has moved.
-  view_->CommitOpenEditor();
-  bool reopened = false;
-  const QMetaObject::Connection watch =
-      connect(model_, &QueryTableModel::QueryReopened, this, [&reopened] { reopened = true; });
-  const auto unwatch = qScopeGuard([&watch] { disconnect(watch); });
-  try {
-    query->CheckBrowseMode();
-  } catch (const std::exception&) {
-    // The row being left stays current, in editing, with what was typed.
-    ReportLater(std::current_exception());
-    SyncViewLater();
-    return false;
-  }
-  if (reopened || !query->Active()) {
-    // The post read the rows anew and made its own row current: stay there.
-    SyncViewToQuery();
-    SyncViewLater();
-    UpdateNavigator();
-    return false;
-  }
-  return true;
-}
-
-void DataGrid::ViewCurrentRowChanged(const QModelIndex& current) {
-  // The view has moved (past BeforeRowChange, or by itself when rows were taken away under
-  // its current one): the query follows.
-  data::Query* query = model_->Query();
-  if (!current.isValid() || query == nullptr || !query->Active() || !model_->InStep()) return;
-  const int row = proxy_->mapToSource(current).row();
-  if (row < 0 || row == query->RecNo()) return;
-  try {
-    query->MoveTo(row);
-  } catch (const std::exception&) {
-    ReportLater(std::current_exception());
-  }
-  // A refused move, or a post that read the rows anew, leaves the query elsewhere.
-  if (query->RecNo() != row) SyncViewLater();
-  UpdateNavigator();
-}
-
-void DataGrid::MoveToShownRow(int shownRow) {
-  data::Query* query = model_->Query();
-  if (query == nullptr || !query->Active() || shownRow < 0 || shownRow >= proxy_->rowCount())
-    return;
-  const int row = proxy_->mapToSource(proxy_->index(shownRow, 0)).row();
-  view_->CommitOpenEditor();
-  if (row != query->RecNo()) RunAction([&] { query->MoveTo(row); });
-  SyncViewToQuery();
-  UpdateNavigator();
+  follower_->ScrollIfPutOff();
 }
 
 void DataGrid::QueryReset() {
-  SyncViewToQuery();
+  follower_->SyncViewToQuery();
   UpdateNavigator();
 }
 
@@ -676,7 +540,7 @@ void DataGrid::UpdateNavigator() {
   NavigatorState state;
   if (const data::Query* query = model_->Query(); query != nullptr && query->Active()) {
     state.active = true;
-    state.row = ShownQueryRow();
+    state.row = follower_->ShownQueryRow();
     state.rowCount = proxy_->rowCount();
     state.editing = query->State() == data::DataSetState::Edit;
   }
@@ -687,19 +551,19 @@ void DataGrid::UpdateNavigator() {
 void DataGrid::NavigatorClicked(NavigatorButton which) {
   data::Query* query = model_->Query();
   if (query == nullptr) return;
-  const int shown = ShownQueryRow();
+  const int shown = follower_->ShownQueryRow();
   switch (which) {
     case NavigatorButton::First:
-      MoveToShownRow(0);
+      follower_->MoveToShownRow(0);
       break;
     case NavigatorButton::Prior:
-      MoveToShownRow(shown - 1);
+      follower_->MoveToShownRow(shown - 1);
       break;
     case NavigatorButton::Next:
-      MoveToShownRow(shown + 1);
+      follower_->MoveToShownRow(shown + 1);
       break;
     case NavigatorButton::Last:
-      MoveToShownRow(proxy_->rowCount() - 1);
+      follower_->MoveToShownRow(proxy_->rowCount() - 1);
       break;
     case NavigatorButton::Delete:
       if (!editable_) break;
@@ -710,10 +574,10 @@ void DataGrid::NavigatorClicked(NavigatorButton which) {
       if (!editable_) break;
       RunAction([&] { query->Edit(); });
       // Open the editor on the current cell, or on the first cell that can be edited.
-      int column = CurrentColumn();
+      int column = follower_->CurrentColumn();
       for (int v = 0; !model_->ColumnEditable(column) && v < header_->count(); ++v)
         column = header_->logicalIndex(v);
-      const int row = ShownQueryRow();
+      const int row = follower_->ShownQueryRow();
       if (row >= 0 && model_->ColumnEditable(column)) {
         view_->setFocus();
         view_->edit(proxy_->index(row, column));
@@ -901,16 +765,7 @@ ReportContent DataGrid::ShownReport() const {
     return model->RawValue((*rows)[static_cast<std::size_t>(row)],
                            columns[static_cast<std::size_t>(column)]);
   };
-  for (std::size_t i = 0; i < summaries_.size() && i < summaryTexts_.size(); ++i) {
-    const FooterSummary& summary = summaries_[i];
-    const int column = SummaryColumn(summary);
-    const auto shown = std::find(columns.begin(), columns.end(), column);
-    content.summaries.push_back(
-        {column >= 0 ? model_->Caption(column) : summary.fieldName, summaryTexts_[i],
-         column >= 0 && shown != columns.end() ? static_cast<int>(shown - columns.begin()) : -1,
-         summary.kind, i < summaryValues_.size() ? summaryValues_[i] : SummaryValue{},
-         summary.format});
-  }
+  content.summaries = footerSummaries_->ForReport(columns);
   return content;
 }
 
@@ -947,11 +802,7 @@ void DataGrid::ZoomBy(int direction) {
   if (step == zoomStep_) return;
   zoomStep_ = step;
   ApplyStyleSheet();
-  zooming_ = true;
-  for (std::size_t i = 0; i < baseWidths_.size(); ++i)
-    header_->resizeSection(static_cast<int>(i),
-                           static_cast<int>(std::lround(baseWidths_[i] * Zoom())));
-  zooming_ = false;
+  ResizeColumnsToZoom();
   footer_->updateGeometry();
 }
 

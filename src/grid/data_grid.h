@@ -16,6 +16,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -42,11 +43,13 @@ class FilterBar;
 class FilterHeaderView;
 class FilterPopup;
 class FooterBar;
+class FooterSummaries;
 class GridDelegate;
 class GridMenu;
 class GridProxy;
 class GridTableView;
 class QueryTableModel;
+class RowFollower;
 class RowSelectionModel;
 struct ReportContent;
 
@@ -156,39 +159,38 @@ class DataGrid : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The constructor's steps: the parts, then what each follows.
+  void SetUpView();
+  void LayOut();
+  void FollowModel();
+  void FollowRowsShown();
+  void FollowCurrentRow();
+  void FollowHeader();
+  void BindViewRequests();
+  void BindMenu();
+  void BindPostKeys();
+  void FollowSidewaysScroll();
+  void FollowReads();
+
   void Report(const std::exception& error);
   void ReportLater(std::exception_ptr error);
   template <class Fn>
   void RunAction(Fn action);
 
-  bool BeforeRowChange(const QModelIndex& to);
-  void ViewCurrentRowChanged(const QModelIndex& current);
-  // The query row of the view's current row, -1 when it has none.
-  int ViewQueryRow() const;
-  void SyncViewToQuery(bool scroll = true);
-  void SyncViewLater();
   void QueryReset();
   void AfterFilterChanged();
-  void RecomputeFooter();
-  // Only the sums over these columns (and over fields no column shows).
-  void RecomputeFooterSums(int firstColumn, int lastColumn);
-  void ShowFooterTexts();
-  int SummaryColumn(const FooterSummary& summary) const;
-  SummaryValue SummaryFigure(const FooterSummary& summary, const std::vector<int>& rows) const;
-  void FollowReads();
   void UpdateNavigator();
   void UpdateFilterBar();
   void UpdateScrollBar();
   void ApplyColumnWidths();
+  // Every column at its width at 100 % times the zoom now shown.
+  void ResizeColumnsToZoom();
   void ApplyStyleSheet();
   std::vector<int> ColumnsAsShown() const;
   void NavigatorClicked(NavigatorButton which);
-  void MoveToShownRow(int shownRow);
   void DeleteAsked();
   void CancelAsked();
   void DoubleClicked();
-  int ShownQueryRow() const;
-  int CurrentColumn() const;
 
   QueryTableModel* model_;
   GridProxy* proxy_;
@@ -203,18 +205,16 @@ class DataGrid : public QWidget {
   QScrollBar* scroll_;
   GridMenu* menu_;
   ReadProgress* readProgress_ = nullptr;
+  RowFollower* follower_ = nullptr;  // the view's and the query's current rows in step
+  std::unique_ptr<FooterSummaries> footerSummaries_;
   QAction* postKeys_;  // Ctrl+Enter: the navigator's post, from the keyboard
 
   GridStyleSheet sheet_;
-  std::vector<FooterSummary> summaries_;
-  std::vector<QString> summaryTexts_;
-  std::vector<SummaryValue> summaryValues_;  // the figures the texts show
   bool editable_ = false;
   std::function<QString()> reportSource_;
   int zoomStep_ = 0;
   std::vector<double> baseWidths_;  // each column's width at 100 %
   bool zooming_ = false;
-  bool scrollOnShow_ = false;  // the view moved while hidden: it scrolls there once shown
 };
 
 }  // namespace mirolet::grid

@@ -7,6 +7,11 @@ namespace mirolet::grid {
 
 enum class ColumnKind { Text, Number, Money, CheckBox, Date };
 
+// Numbers and money stand right-aligned wherever they are shown: cells, footer, copy, reports.
+inline Qt::Alignment AlignmentOf(ColumnKind kind) {
+  return kind == ColumnKind::Number || kind == ColumnKind::Money ? Qt::AlignRight : Qt::AlignLeft;
+}
+
 // Written with designated initialisers naming only what differs from the defaults; every member
 // has a default of its own, so that GCC does not warn of the ones left out.
 struct ColumnDef {
