@@ -10,6 +10,7 @@
 #include "common/fonts.h"
 #include "common/frame_fit.h"
 #include "common/menu_keys.h"
+#include "common/practice_name.h"
 #include "grid/data_grid.h"
 
 namespace mirolet::common {
@@ -60,6 +61,11 @@ grid::DataGrid* AddSummaryGrid(const MainWindowBody& body, const QString& access
   grid->SetReadTexts({"the summary", "Reading the summary was stopped; no figures are shown."});
   body.layout->addWidget(grid, 1);
   return grid;
+}
+
+void ShowSummary(grid::DataGrid& grid, data::Query& query, const data::Database& database) {
+  grid.SetDataSet(&query);
+  grid.SetReportSource(PracticeNameOf(database));
 }
 
 }  // namespace mirolet::common

@@ -13,6 +13,11 @@ class QMenu;
 class QVBoxLayout;
 class QWidget;
 
+namespace mirolet::data {
+class Database;
+class Query;
+}  // namespace mirolet::data
+
 namespace mirolet::grid {
 class DataGrid;
 }
@@ -52,8 +57,21 @@ struct MainWindowBody {
 // order; the caller adds what goes under the band, then makes central the central widget.
 MainWindowBody BuildMainWindow(QMainWindow& window, const MainWindowLook& look);
 
+// Keeps the menu and the band in the window's members of the same names.
+template <class Window>
+void KeepMenuAndBand(Window& window, const MainWindowBody& body) {
+  window.File1 = body.menu.File1;
+  window.LogIn1 = body.menu.LogIn1;
+  window.Exit1 = body.menu.Exit1;
+  window.Panel1 = body.band;
+}
+
 // The summary grid under the band, stretched: read-only, named "cxGrid1", with the screen
 // reader's name given, and read texts for "the summary".
 grid::DataGrid* AddSummaryGrid(const MainWindowBody& body, const QString& accessibleName);
+
+// The summary grid shows the query, its fields defined; a printed report names the practice
+// the window is connected to.
+void ShowSummary(grid::DataGrid& grid, data::Query& query, const data::Database& database);
 
 }  // namespace mirolet::common

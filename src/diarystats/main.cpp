@@ -12,7 +12,6 @@
 #include "common/guard.h"
 #include "common/inform_and_confirm.h"
 #include "common/main_window_parts.h"
-#include "common/practice_name.h"
 #include "diarystats/activity_summary.h"
 #include "diarystats/diarydetails.h"
 #include "drilldown/account_ledger_window.h"
@@ -36,9 +35,7 @@ TfrmMain::TfrmMain(std::shared_ptr<data::ClientLibrary> library)
   CreateComponents();
   BindEvents();
   DefineActivitySummary(IBQuery1);
-  cxGrid1->SetDataSet(&IBQuery1);
-  // A printed report names the practice: the connection target.
-  cxGrid1->SetReportSource(common::PracticeNameOf(IBDatabase1));
+  common::ShowSummary(*cxGrid1, IBQuery1, IBDatabase1);
 }
 
 TfrmMain::~TfrmMain() {
@@ -53,10 +50,7 @@ void TfrmMain::CreateComponents() {
               .restoredPosition = QPoint(95, 143),
               .loginCaption = "Log In..",
               .bandCaption = "Double left click a patient to view their diary appointments"});
-  File1 = body.menu.File1;
-  LogIn1 = body.menu.LogIn1;
-  Exit1 = body.menu.Exit1;
-  Panel1 = body.band;
+  common::KeepMenuAndBand(*this, body);
   QWidget* central = body.central;
   QVBoxLayout* layout = body.layout;
 

@@ -45,12 +45,12 @@ TfrmAccountLedger::TfrmAccountLedger(data::Database& database, data::Transaction
       {.name = "LedgerStatus", .fieldName = "Status"},
   });
   cxGrid1->SetFooter({
-      {"INVNUMBER", grid::SummaryKind::Count, "Count = 0"},
-      {"NUMTREAT", grid::SummaryKind::Sum, "Total = 0"},
-      {"TOTALTREAT", grid::SummaryKind::Sum, "Total = £0.00"},
-      {"PAYCOUNT", grid::SummaryKind::Sum, "Total = 0"},
-      {"TOTALPAY", grid::SummaryKind::Sum, "Total = £0.00"},
-      {"Difference", grid::SummaryKind::Sum, "Difference = £0.00"},
+      {.fieldName = "INVNUMBER", .kind = grid::SummaryKind::Count, .format = "Count = 0"},
+      {.fieldName = "NUMTREAT", .kind = grid::SummaryKind::Sum, .format = "Total = 0"},
+      {.fieldName = "TOTALTREAT", .kind = grid::SummaryKind::Sum, .format = "Total = £0.00"},
+      {.fieldName = "PAYCOUNT", .kind = grid::SummaryKind::Sum, .format = "Total = 0"},
+      {.fieldName = "TOTALPAY", .kind = grid::SummaryKind::Sum, .format = "Total = £0.00"},
+      {.fieldName = "Difference", .kind = grid::SummaryKind::Sum, .format = "Difference = £0.00"},
   });
   cxGrid1->SetReadTexts({"the ledger", "Reading the ledger was stopped; no figures are shown."});
   cxGrid1->SetDataSet(&Ledger);

@@ -52,12 +52,12 @@ TfrmCompanyAccounts::TfrmCompanyAccounts(data::Database& database, data::Transac
       {.name = "AccountsBalance", .fieldName = "Balance", .kind = ColumnKind::Money},
   });
   cxGrid1->SetFooter({
-      {"ACCOUNT", grid::SummaryKind::Count, "Count = 0"},
-      {"NUMTREAT", grid::SummaryKind::Sum, "Total = 0"},
-      {"TOTALTREAT", grid::SummaryKind::Sum, "Total = £0.00"},
-      {"PAYCOUNT", grid::SummaryKind::Sum, "Total = 0"},
-      {"TOTALPAY", grid::SummaryKind::Sum, "Total = £0.00"},
-      {"Balance", grid::SummaryKind::Sum, "Balance = £0.00"},
+      {.fieldName = "ACCOUNT", .kind = grid::SummaryKind::Count, .format = "Count = 0"},
+      {.fieldName = "NUMTREAT", .kind = grid::SummaryKind::Sum, .format = "Total = 0"},
+      {.fieldName = "TOTALTREAT", .kind = grid::SummaryKind::Sum, .format = "Total = £0.00"},
+      {.fieldName = "PAYCOUNT", .kind = grid::SummaryKind::Sum, .format = "Total = 0"},
+      {.fieldName = "TOTALPAY", .kind = grid::SummaryKind::Sum, .format = "Total = £0.00"},
+      {.fieldName = "Balance", .kind = grid::SummaryKind::Sum, .format = "Balance = £0.00"},
   });
   cxGrid1->SetReadTexts(
       {"the accounts", "Reading the accounts was stopped; no figures are shown."});

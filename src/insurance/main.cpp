@@ -14,7 +14,6 @@
 #include "common/guard.h"
 #include "common/inform_and_confirm.h"
 #include "common/main_window_parts.h"
-#include "common/practice_name.h"
 #include "data/error.h"
 #include "grid/busy_cursor.h"
 #include "grid/grid_style.h"
@@ -46,9 +45,7 @@ TfrmMain::TfrmMain(std::shared_ptr<data::ClientLibrary> library)
   CreateComponents();
   BindEvents();
   DefinePaymentsSummary(IBQuery1);
-  cxGrid1->SetDataSet(&IBQuery1);
-  // A printed report names the practice: the connection target.
-  cxGrid1->SetReportSource(common::PracticeNameOf(IBDatabase1));
+  common::ShowSummary(*cxGrid1, IBQuery1, IBDatabase1);
 }
 
 TfrmMain::~TfrmMain() {
@@ -62,10 +59,7 @@ void TfrmMain::CreateComponents() {
                                       .restoredPosition = QPoint(40, 106),
                                       .loginCaption = "Log In...",
                                       .bandCaption = "Please click File then click Log In."});
-  File1 = body.menu.File1;
-  LogIn1 = body.menu.LogIn1;
-  Exit1 = body.menu.Exit1;
-  Panel1 = body.band;
+  common::KeepMenuAndBand(*this, body);
   QWidget* central = body.central;
   QVBoxLayout* layout = body.layout;
 
@@ -102,11 +96,11 @@ void TfrmMain::CreateComponents() {
        .kind = grid::ColumnKind::Money},
   });
   cxGrid1->SetFooter({
-      {"NUMTREAT", grid::SummaryKind::Count, "Count = 0"},
-      {"TOTALTREAT", grid::SummaryKind::Sum, "Total = £0.00"},
-      {"PAYCOUNT", grid::SummaryKind::Count, "Count = 0"},
-      {"TOTALPAY", grid::SummaryKind::Sum, "Total = £0.00"},
-      {"Balance", grid::SummaryKind::Sum, "Balance = £0.00"},
+      {.fieldName = "NUMTREAT", .kind = grid::SummaryKind::Count, .format = "Count = 0"},
+      {.fieldName = "TOTALTREAT", .kind = grid::SummaryKind::Sum, .format = "Total = £0.00"},
+      {.fieldName = "PAYCOUNT", .kind = grid::SummaryKind::Count, .format = "Count = 0"},
+      {.fieldName = "TOTALPAY", .kind = grid::SummaryKind::Sum, .format = "Total = £0.00"},
+      {.fieldName = "Balance", .kind = grid::SummaryKind::Sum, .format = "Balance = £0.00"},
   });
 
   // The status area: the sweep strip and the message strip above the status line.
