@@ -297,6 +297,9 @@ DataGrid::~DataGrid() {
   model_->WhileReading = nullptr;
   model_->ReadEnded = nullptr;
   header_->IsFiltered = nullptr;
+  follower_->OnError = nullptr;
+  follower_->OnErrorLater = nullptr;
+  follower_->Moved = nullptr;
   const std::initializer_list<QObject*> parts = {
       model_,     proxy_,     selection_,
       header_,    view_,      delegate_,
