@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/banded_column.h"
 #include "common/error_display.h"
 #include "common/fonts.h"
 #include "common/frame_fit.h"
@@ -118,14 +119,9 @@ TfrmDiaryDetails::TfrmDiaryDetails(data::Database& database, const grid::GridSty
   setSizeGripEnabled(true);
   new common::FrameFit(*this, {QSize(773, 395), std::nullopt});  // centred whenever shown
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName("Panel1");
-  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  Panel1->setFixedHeight(41);
-  layout->addWidget(Panel1);
+  const common::BandedColumn column = common::MakeBandedColumn(*this);
+  QVBoxLayout* layout = column.layout;
+  Panel1 = column.band;
 
   PatAppts.SetSQL(kPatApptsSql);
   PatAppts.AddField({.name = "ACCOUNT", .type = FieldType::Integer});

@@ -1,5 +1,7 @@
 #include "drilldown/account_ledger.h"
 
+#include "drilldown/ledger_figures.h"
+
 namespace mirolet::drilldown {
 
 using data::FieldType;
@@ -36,17 +38,7 @@ void DefineAccountLedger(data::Query& query, std::int32_t account) {
   query.SetSQL(kAccountLedgerSql);
   query.ParamByName("acc").SetInteger(account);
   query.AddField({.name = "INVNUMBER", .type = FieldType::Integer, .displayLabel = "Invoice"});
-  query.AddField({.name = "NUMTREAT", .type = FieldType::Integer, .displayLabel = "# Treatments"});
-  query.AddField({.name = "TOTALTREAT",
-                  .type = FieldType::Float,
-                  .displayLabel = "£ Treatments",
-                  .currency = true});
-  query.AddField({.name = "PAYCOUNT", .type = FieldType::Integer, .displayLabel = "# Payments"});
-  query.AddField({.name = "TOTALPAY",
-                  .type = FieldType::BCD,
-                  .size = 2,
-                  .displayLabel = "£ Payments",
-                  .currency = true});
+  AddLedgerFigures(query);
   query.AddField({.name = "Difference",
                   .type = FieldType::Float,
                   .calculated = true,

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "common/banded_column.h"
 #include "common/fonts.h"
 #include "common/frame_fit.h"
 #include "common/grid_errors.h"
@@ -29,17 +30,12 @@ DrilldownWindow::DrilldownWindow(const grid::GridStyleSheet& styleSheet, QWidget
     : QDialog(parent) {
   setFont(common::ClassicFont());
   setSizeGripEnabled(true);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName("Panel1");
-  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  Panel1->setFixedHeight(41);
+  const common::BandedColumn column = common::MakeBandedColumn(*this);
+  QVBoxLayout* layout = column.layout;
+  Panel1 = column.band;
   band_ = new QHBoxLayout(Panel1);
   band_->setContentsMargins(8, 0, 8, 0);
   band_->setSpacing(16);
-  layout->addWidget(Panel1);
 
   cxGrid1 = new grid::DataGrid(this);
   cxGrid1->setObjectName("cxGrid1");

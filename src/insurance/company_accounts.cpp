@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "drilldown/ledger_figures.h"
+
 namespace mirolet::insurance {
 
 using data::FieldType;
@@ -66,17 +68,7 @@ void DefineCompanyAccounts(data::Query& query, const CompanyRow& company) {
   query.AddField({.name = "ACCOUNT", .type = FieldType::Integer, .displayLabel = "Account"});
   query.AddField({.name = "FIRST", .size = 30, .displayLabel = "First"});
   query.AddField({.name = "SURNAME", .size = 30, .displayLabel = "Surname"});
-  query.AddField({.name = "NUMTREAT", .type = FieldType::Integer, .displayLabel = "# Treatments"});
-  query.AddField({.name = "TOTALTREAT",
-                  .type = FieldType::Float,
-                  .displayLabel = "£ Treatments",
-                  .currency = true});
-  query.AddField({.name = "PAYCOUNT", .type = FieldType::Integer, .displayLabel = "# Payments"});
-  query.AddField({.name = "TOTALPAY",
-                  .type = FieldType::BCD,
-                  .size = 2,
-                  .displayLabel = "£ Payments",
-                  .currency = true});
+  drilldown::AddLedgerFigures(query);
   query.AddField({.name = "IsBalanced",
                   .type = FieldType::Boolean,
                   .calculated = true,
