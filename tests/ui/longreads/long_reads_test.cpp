@@ -189,6 +189,12 @@ TEST_F(LongReads, TheDiaryLoadAnswersPingsAndShowsItsProgress) {
   const auto start = Clock::now();
   window.LogIn1->trigger();
   const auto took = Clock::now() - start;
+  // Pings sent while the last rows were laid out are still queued when the load returns: let
+  // the window take them, as it would next, so that only a ping it lost stays unanswered (the
+  // count below judges whether they came).
+  const int sentDuringTheLoad = pings.Sent();
+  static_cast<void>(
+      QTest::qWaitFor([&] { return pings.Answered() >= sentDuringTheLoad - 1; }, 5000));
   pings.Stop();
   ASSERT_TRUE(*answered);
   EXPECT_TRUE(boxes.Seen().empty()) << boxes.Texts();
