@@ -1,4 +1,5 @@
 include(GoogleTest)
+include(MiroletPch)
 
 # mirolet_add_test(NAME SOURCES files... LIBS targets... [LABELS db|ui|unit...]
 #                  [ENVIRONMENT VAR=value...])
@@ -13,6 +14,13 @@ function(mirolet_add_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Window tests share one precompiled header; other tests of several files make their own.
+  list(LENGTH T_SOURCES source_count)
+  if("mirolet_qt_test_main" IN_LIST T_LIBS)
+    mirolet_use_window_tests_header(${name})
+  elseif(source_count GREATER 2)
+    mirolet_precompile(${name} ${MIROLET_PCH_STANDARD} ${MIROLET_PCH_GTEST})
+  endif()
   # A list passes through the discovery script only with its separators escaped.
   string(REPLACE ";" "\\;" labels "${T_LABELS}")
   string(REPLACE ";" "\\;" environment "${T_ENVIRONMENT}")

@@ -27,7 +27,7 @@ void Settle() {
 
 namespace {
 
-std::unique_ptr<data::Database> Connect(const testing::TestDatabase& practice) {
+std::unique_ptr<data::Database> Connect(const mirolet::testing::TestDatabase& practice) {
   return practice.Connect();
 }
 
