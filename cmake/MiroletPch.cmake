@@ -17,16 +17,13 @@ function(mirolet_precompile target)
   endif()
 endfunction()
 
-# The window tests' shared header is made by their main() library, whose flags every window
-# test has (Qt Widgets, GoogleTest). QTest stays out of it: each test target defines its own
-# QT_TESTCASE_BUILDDIR, and GCC refuses a precompiled header that names a macro defined
-# differently where it is used.
-set(MIROLET_PCH_WINDOW_TESTS_OWNER mirolet_qt_test_main)
-function(mirolet_precompile_window_tests_owner target)
-  mirolet_precompile(${target} ${MIROLET_PCH_STANDARD} ${MIROLET_PCH_GTEST} ${MIROLET_PCH_WIDGETS})
-endfunction()
+# The window tests' shared header is made by their main() library, mirolet_qt_test_main, whose
+# flags every window test has (Qt Widgets, GoogleTest). QTest stays out of it: each test target
+# defines its own QT_TESTCASE_BUILDDIR, and GCC refuses a precompiled header that names a macro
+# defined differently where it is used.
+set(MIROLET_PCH_WINDOW_TESTS ${MIROLET_PCH_STANDARD} ${MIROLET_PCH_GTEST} ${MIROLET_PCH_WIDGETS})
 function(mirolet_use_window_tests_header target)
   if(MIROLET_PCH)
-    target_precompile_headers(${target} REUSE_FROM ${MIROLET_PCH_WINDOW_TESTS_OWNER})
+    target_precompile_headers(${target} REUSE_FROM mirolet_qt_test_main)
   endif()
 endfunction()
