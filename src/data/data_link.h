@@ -25,7 +25,11 @@ class DataLink {
   virtual void RecordChanged(const Field* /*field*/) {}  // a value of the current row; null: all
   virtual void CurrentChanged() {}                       // another row became current
   virtual void StateChanged() {}                         // browse, edit
-  virtual void DataSetDestroyed() {}                     // the query is going: let go of it
+  // The row in editing is about to be posted: a follower that holds a value not yet given to
+  // the row (an editor still open) gives it now, and throws to refuse the whole row (a value
+  // the field cannot take): nothing is written and the row stays in editing.
+  virtual void UpdateRecord() {}
+  virtual void DataSetDestroyed() {}  // the query is going: let go of it
   // An open is reading its rows: told once the read has taken a quarter of a second (after
   // the statement has run, or as rows arrive), then every tenth of a second (rows: how many so
   // far; the query is not open yet, and its rows must not be looked at). A short read is told

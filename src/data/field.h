@@ -49,6 +49,8 @@ class Field {
   // characters that column holds (0 before: no limit known).
   const CharacterSet& TextSet() const { return *textSet_; }
   int TextLength() const { return textLength_; }
+  // Whether that column is of fixed length (CHAR): the server pads its text with blanks.
+  bool TextPadded() const { return textPadded_; }
 
   // The current row's value (the edited value while the row is being edited). A closed or
   // empty query yields no value, which reads as 0, empty text or false.
@@ -89,6 +91,7 @@ class Field {
   Column column_;
   const CharacterSet* textSet_ = &NoCharacterSet();
   int textLength_ = 0;
+  bool textPadded_ = false;
 };
 
 }  // namespace mirolet::data

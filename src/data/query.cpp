@@ -331,10 +331,16 @@ void Query::Cancel() {
 
 void Query::CheckBrowseMode() {
   if (state_ != DataSetState::Edit) return;
+  UpdateRecord();
+  if (state_ != DataSetState::Edit) return;
   if (edit_.Modified())
-    Post();
+    PostRow();
   else
     Cancel();
+}
+
+void Query::UpdateRecord() {
+  links_.Notify([](DataLink& link) { link.UpdateRecord(); });
 }
 
 void Query::CheckHasUpdate(const std::string& sql, const char* what) const {
@@ -381,6 +387,12 @@ void Query::WriteOneRow(const std::string& sql, RowNotFound::Action action) {
 }
 
 void Query::Post() {
+  if (state_ != DataSetState::Edit) return;
+  UpdateRecord();
+  PostRow();
+}
+
+void Query::PostRow() {
   if (state_ != DataSetState::Edit) return;
   for (std::size_t f = 0; f < rows_.FieldCount(); ++f) {
     const Field& field = rows_.FieldAt(f);

@@ -101,12 +101,15 @@ class Query {
 
   void Edit();
   bool Modified() const { return edit_.Modified(); }
-  // Required fields first ("Field '%s' must have a value"), then the modify statement, then
-  // AfterPost. A refused post leaves the row in editing with its typed values; so does a
-  // modify statement that changed no row (RowNotFound): the row was deleted meanwhile.
+  // The followers give the values they still hold (DataLink::UpdateRecord: an open editor's
+  // text) and may refuse the row; then required fields ("Field '%s' must have a value"), then
+  // the modify statement, then AfterPost. A refused post runs no statement and leaves the row
+  // in editing with its typed values; so does a modify statement that changed no row
+  // (RowNotFound): the row was deleted meanwhile.
   void Post();
   void Cancel();
-  // Posts a changed row, cancels an unchanged edit.
+  // Posts a changed row, cancels an unchanged edit (after the followers have given their
+  // values, so that a value typed and not yet given is neither lost nor posted half).
   void CheckBrowseMode();
   // The delete statement for the current row, then AfterDelete. A delete statement that
   // changed no row raises RowNotFound, and the row stays.
@@ -132,6 +135,9 @@ class Query {
   std::size_t MemoryBytes() const { return rows_.MemoryBytes(); }
 
  private:
+  // Asks the followers for the values they hold; one that throws refuses the post.
+  void UpdateRecord();
+  void PostRow();
   // A field reads and writes the current row through these.
   friend class Field;
   Value CurrentValue(const Field& field) const;

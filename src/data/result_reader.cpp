@@ -47,7 +47,7 @@ ResultReader::ResultReader(const Statement& statement, RowSet& rows, std::string
     CheckResultColumn(field.Def(), var, prefix_);
     if (field.DataType() == FieldType::String) {
       const CharacterSet& set = TextSetOf(var, field.Def(), prefix_);
-      rows_.DescribeText(f, set, TextLength(var, set));
+      rows_.DescribeText(f, set, TextLength(var, set), (var.sqltype & ~1) == SQL_TEXT);
     }
     bindings_.back().output = column;
   }

@@ -24,10 +24,12 @@ class RowSet {
   // RowAdded counts it.
   Column& ColumnOf(std::size_t field) { return fields_[field]->column_; }
   void RowAdded() { ++count_; }
-  // The character set and length in characters of the text column a field is bound to.
-  void DescribeText(std::size_t field, const CharacterSet& set, int length) {
+  // The character set and length in characters of the text column a field is bound to, and
+  // whether the server pads it (CHAR).
+  void DescribeText(std::size_t field, const CharacterSet& set, int length, bool padded) {
     fields_[field]->textSet_ = &set;
     fields_[field]->textLength_ = length;
+    fields_[field]->textPadded_ = padded;
   }
   void Erase(std::size_t row);
   // Drops every row; the columns give their memory back.

@@ -119,6 +119,8 @@ void DataGrid::LayOut() {
 
 void DataGrid::FollowModel() {
   model_->OnError = [this](const std::exception&) { ReportLater(std::current_exception()); };
+  // A post takes what the open editor holds first; a value the field refuses refuses the row.
+  model_->GiveEditorValues = [this] { view_->CloseOpenEditor(true); };
   connect(model_, &QueryTableModel::QueryReset, this, &DataGrid::QueryReset);
   // Rows may be kept across a close and the reopen that follows when the view shows them in
   // the query's own order, unfiltered, and no cell is being edited: each row then stays the
@@ -216,6 +218,10 @@ void DataGrid::BindViewRequests() {
   connect(view_, &GridTableView::CopyRequested, this, &DataGrid::CopySelectedRows);
   connect(view_, &GridTableView::DeleteRequested, this, &DataGrid::DeleteAsked);
   connect(view_, &GridTableView::CancelRequested, this, &DataGrid::CancelAsked);
+  view_->EditPending = [this] {
+    const data::Query* query = model_->Query();
+    return query != nullptr && query->State() == data::DataSetState::Edit;
+  };
   connect(view_, &GridTableView::LeftDoubleClicked, this, &DataGrid::DoubleClicked);
   connect(view_, &GridTableView::ActivateRequested, this, [this] {
     if (OnActivate) RunAction([&] { OnActivate(); });
@@ -294,6 +300,8 @@ DataGrid::~DataGrid() {
   // destroyed by then, or the query, which may be gone already (see SetDataSet).
   selection_->BeforeRowChange = nullptr;
   model_->OnError = nullptr;
+  model_->GiveEditorValues = nullptr;
+  view_->EditPending = nullptr;
   model_->WhileReading = nullptr;
   model_->ReadEnded = nullptr;
   header_->IsFiltered = nullptr;
@@ -588,7 +596,7 @@ void DataGrid::NavigatorClicked(NavigatorButton which) {
       break;
     }
     case NavigatorButton::Post:
-      view_->CloseOpenEditor(true);
+      // The post takes the open editor's text itself, so that a refused value refuses the row.
       RunAction([&] { query->Post(); });
       break;
     case NavigatorButton::Cancel:
@@ -596,7 +604,6 @@ void DataGrid::NavigatorClicked(NavigatorButton which) {
       RunAction([&] { query->Cancel(); });
       break;
     case NavigatorButton::Refresh:
-      view_->CloseOpenEditor(true);
       RunAction([&] { query->RefreshRecord(); });
       break;
   }

@@ -2,24 +2,19 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
 #include <QSignalBlocker>
 
 #include "data/field.h"
+#include "grid/date_editor.h"
 #include "grid/grid_proxy.h"
 #include "grid/query_model.h"
 
 namespace mirolet::grid {
 
 namespace {
-// Set on a date editor once the user has changed its date. An untouched editor writes nothing:
-// an empty date stays empty rather than taking the date the editor happened to show, and a
-// date the user has picked is not overwritten when the row's values are shown again.
-constexpr const char* kTouched = "miroletTouched";
-constexpr const char* kShown = "miroletShown";  // the date the editor opened with
 // Cells remembered as drawn: a few screens' worth; past it they start again.
 constexpr qsizetype kShownCells = 4096;
 
@@ -162,17 +157,10 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
   const GridStyle style = CellStyle(index.row(), false);
   QWidget* editor = nullptr;
   if (model_->Column(column).kind == ColumnKind::Date) {
-    auto* date = new QDateEdit(parent);
-    date->setCalendarPopup(true);
-    date->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+    auto* date = new DateEditor(parent);
     date->setFrame(false);
-    date->setProperty(kTouched, false);
-    // The editor also reports its date unchanged (on Return): only a new date counts.
-    connect(date, &QDateEdit::dateChanged, this, [this, date](QDate value) {
-      if (date->property(kTouched).toBool() || value == date->property(kShown).toDate()) return;
-      date->setProperty(kTouched, true);
-      emit EditorModified();
-    });
+    connect(date, &QLineEdit::textEdited, this, &GridDelegate::EditorModified);
+    connect(date, &DateEditor::DateChosen, this, &GridDelegate::EditorModified);
     editor = date;
   } else {
     auto* line = new QLineEdit(parent);
@@ -194,12 +182,14 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 }
 
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
-  if (auto* date = qobject_cast<QDateEdit*>(editor)) {
-    if (date->property(kTouched).toBool()) return;
-    const QDate value = index.data(Qt::EditRole).toDate();
-    const QSignalBlocker quiet(date);
-    date->setDate(value.isValid() ? value : QDate::currentDate());
-    date->setProperty(kShown, date->date());
+  if (auto* date = qobject_cast<DateEditor*>(editor)) {
+    // Keep what the user has typed when the view asks again for the same row.
+    if (date->isModified()) return;
+    const QVariant value = index.data(Qt::EditRole);
+    if (value.typeId() == QMetaType::QString)
+      date->setText(value.toString());  // a typed text the field refused, shown again
+    else
+      date->SetDate(value.toDate());
     return;
   }
   if (auto* line = qobject_cast<QLineEdit*>(editor)) {
@@ -212,11 +202,6 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                 const QModelIndex& index) const {
-  if (auto* date = qobject_cast<QDateEdit*>(editor)) {
-    if (!date->property(kTouched).toBool()) return;
-    model->setData(index, date->date(), Qt::EditRole);
-    return;
-  }
   if (auto* line = qobject_cast<QLineEdit*>(editor)) {
     if (!line->isModified()) return;  // nothing typed: leave the value as read
     model->setData(index, line->text(), Qt::EditRole);

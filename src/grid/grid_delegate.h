@@ -1,7 +1,7 @@
 #pragma once
 // Cells drawn in the style sheet's content, even/odd row, selection and inactive-selection
-// styles; check boxes centred; in-place editors: a date editor with a calendar for date
-// columns, a line editor limited to the field's size for the others.
+// styles; check boxes centred; in-place editors: a date typed whole (with a calendar) for date
+// columns, a line editor for the others.
 
 #include <QHash>
 #include <QList>

@@ -35,10 +35,6 @@ QWidget* GridTableView::OpenEditor() const {
   return indexWidget(currentIndex());
 }
 
-void GridTableView::CommitOpenEditor() {
-  if (QWidget* editor = OpenEditor()) commitData(editor);
-}
-
 void GridTableView::CloseOpenEditor(bool commit) {
   QWidget* editor = OpenEditor();
   if (editor == nullptr) return;
@@ -108,8 +104,10 @@ void GridTableView::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  // A read-only view has nothing to cancel: Esc goes on to the window (a dialog closes).
-  if (event->key() == Qt::Key_Escape && !EditorOpen() && !readOnly) {
+  // With nothing to cancel (a read-only view, no row in editing) Esc goes on to the window:
+  // a dialog closes.
+  if (event->key() == Qt::Key_Escape && !EditorOpen() && !readOnly && EditPending &&
+      EditPending()) {
     emit CancelRequested();
     event->accept();
     return;

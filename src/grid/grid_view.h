@@ -1,10 +1,10 @@
 #pragma once
 // The table view of a grid: whole rows, one current row, the grid's keys (Ctrl+C, Ctrl+A,
-// Ctrl+Del, Esc, the zoom keys Ctrl+Plus, Ctrl+Minus and Ctrl+0 with Ctrl+wheel; Insert does
-// nothing; on a read-only view Enter activates the current row and Esc is left to the
-// window; Tab leaves the rows after their last cell), the context menu's request (a right
-// click, the menu key, Shift+F10), no incremental search, and a selection model that lets
-// the grid refuse a move to another row (when the row being left cannot be posted).
+// Ctrl+Del, Esc while an edit is pending, the zoom keys Ctrl+Plus, Ctrl+Minus and Ctrl+0 with
+// Ctrl+wheel; Insert does nothing; on a read-only view Enter activates the current row; Esc with
+// nothing to cancel is left to the window; Tab leaves the rows after their last cell), the context
+// menu's request (a right click, the menu key, Shift+F10), no incremental search, and a selection
+// model that lets the grid refuse a move to another row (when the row being left cannot be posted).
 
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -32,14 +32,15 @@ class GridTableView : public QTableView {
  public:
   explicit GridTableView(QWidget* parent = nullptr);
 
-  // Writes the text of an open in-place editor into the model; keeps the editor open.
-  void CommitOpenEditor();
   // Closes an open in-place editor, first writing its text when `commit`.
   void CloseOpenEditor(bool commit);
   bool EditorOpen() const { return state() == QAbstractItemView::EditingState; }
   void SelectAllRows();
 
   void keyboardSearch(const QString& search) override;
+
+  // Whether a row is being edited (Esc cancels it); without it Esc is left to the window.
+  std::function<bool()> EditPending;
 
  signals:
   void CopyRequested();

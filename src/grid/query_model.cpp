@@ -1,11 +1,17 @@
 #include "grid/query_model.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QScopedValueRollback>
+
+#include <algorithm>
+#include <cctype>
 
 #include "data/field.h"
 #include "grid/cell_text.h"
 #include "grid/text_codec.h"
+#include "grid/typed_date.h"
+#include "grid/unstorable_character.h"
 
 namespace mirolet::grid {
 
@@ -97,6 +103,18 @@ QString QueryTableModel::DisplayText(int row, int column) const {
   return CellText(RawValue(row, column), Column(column).kind, TextSet(column));
 }
 
+QString QueryTableModel::EditText(int row, int column) const {
+  QString text = DisplayText(row, column);
+  // A CHAR column's padding is the server's, not the user's: an editor opens at the text's
+  // end, so that a letter typed there is appended, and the server pads again what is written.
+  if (const data::Field* field = FieldOf(column); field != nullptr && field->TextPadded()) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == QLatin1Char(' ')) --end;
+    text.truncate(end);
+  }
+  return text;
+}
+
 QString QueryTableModel::Caption(int column) const {
   const ColumnDef& def = Column(column);
   if (!def.caption.isEmpty()) return def.caption;
@@ -120,6 +138,8 @@ int QueryTableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant QueryTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rows_) return {};
+  if (role == Qt::DisplayRole || role == Qt::EditRole)
+    if (const QString* refused = RefusedText(index.row(), index.column())) return *refused;
   const ColumnDef& def = Column(index.column());
   const bool check = def.kind == ColumnKind::CheckBox;
   switch (role) {
@@ -135,7 +155,7 @@ QVariant QueryTableModel::data(const QModelIndex& index, int role) const {
       if (check) return IsTicked(v);
       if (def.kind == ColumnKind::Money && !data::IsNull(v))
         return QString::fromStdString(data::ValueAsString(v));
-      return DisplayText(index.row(), index.column());
+      return EditText(index.row(), index.column());
     }
     case Qt::CheckStateRole:
       if (!check) return {};
@@ -168,13 +188,37 @@ Qt::ItemFlags QueryTableModel::flags(const QModelIndex& index) const {
   return f;
 }
 
+namespace {
+
+// "Field 'X': " and the message, so that a refusal names the field it is about.
+std::string AboutField(const data::Field& field, const std::string& message) {
+  std::string text = message;
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return "Field '" + field.DisplayName() + "': " + text;
+}
+
+}  // namespace
+
 data::Value QueryTableModel::ToFieldValue(int column, const data::Field& field,
                                           const QVariant& value) const {
   const ColumnKind kind = Column(column).kind;
   if (!value.isValid() || value.isNull()) return field.Convert({});
-  if (kind == ColumnKind::Date || value.typeId() == QMetaType::QDate) {
+  if (value.typeId() == QMetaType::QDate) {
     const QDate date = value.toDate();
     return field.Convert(date.isValid() ? data::Value{FromQDate(date)} : data::Value{});
+  }
+  if (kind == ColumnKind::Date) {
+    // A date as typed: the whole text read in the locale's order, or refused.
+    const QString text = value.toString();
+    const QLocale locale = QLocale::system();
+    const QDate today = QDate::currentDate();
+    const TypedDate typed = ReadTypedDate(text, locale, today);
+    if (typed.kind == TypedDate::Kind::NotADate)
+      throw data::Error("Field '" + field.DisplayName() + "' takes a date such as " +
+                        locale.toString(today, QLocale::ShortFormat).toStdString() + "; '" +
+                        text.toStdString() + "' is not one");
+    return field.Convert(typed.kind == TypedDate::Kind::Date ? data::Value{FromQDate(typed.date)}
+                                                             : data::Value{});
   }
   // Text typed by the user; an empty text stores an empty value.
   const QString text = value.toString();
@@ -190,7 +234,11 @@ data::Value QueryTableModel::ToFieldValue(int column, const data::Field& field,
                         std::to_string(field.TextLength()) + " characters; the text has " +
                         std::to_string(length));
   }
-  return field.Convert(EncodeText(field.TextSet(), text));
+  try {
+    return field.Convert(EncodeText(field.TextSet(), text));
+  } catch (const UnstorableCharacter& e) {
+    throw UnstorableCharacter(AboutField(field, e.what()));
+  }
 }
 
 bool QueryTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -198,16 +246,23 @@ bool QueryTableModel::setData(const QModelIndex& index, const QVariant& value, i
       query_ == nullptr || !query_->Active() || index.row() >= rows_)
     return false;
   data::Field& field = *FieldOf(index.column());
+  data::Value v;
+  // Text the user left as it was keeps its bytes, even those that do not decode cleanly.
+  const bool unchanged = std::holds_alternative<std::string>(RawValue(index.row(), field)) &&
+                         value.typeId() == QMetaType::QString &&
+                         (value.toString() == DisplayText(index.row(), index.column()) ||
+                          value.toString() == EditText(index.row(), index.column()));
   try {
-    // Text the user left as it was keeps its bytes, even those that do not decode cleanly.
-    const bool unchanged = std::holds_alternative<std::string>(RawValue(index.row(), field)) &&
-                           value.typeId() == QMetaType::QString &&
-                           value.toString() == DisplayText(index.row(), index.column());
-    const data::Value v = unchanged ? data::Value{} : ToFieldValue(index.column(), field, value);
+    if (!unchanged) v = ToFieldValue(index.column(), field, value);
+  } catch (const std::exception& e) {
+    return Refuse(index, value, e);
+  }
+  try {
     if (index.row() != query_->RecNo()) {
       query_->MoveTo(index.row());
       if (index.row() != query_->RecNo()) return false;
     }
+    ForgetRefused(index.column());
     if (unchanged || field.AsValue() == v) return true;
     query_->Edit();
     field.SetValue(v);
@@ -218,10 +273,64 @@ bool QueryTableModel::setData(const QModelIndex& index, const QVariant& value, i
   }
 }
 
+bool QueryTableModel::Refuse(const QModelIndex& index, const QVariant& value,
+                             const std::exception& error) {
+  try {
+    // The typed value stays on its row, which stays in editing: what was typed is not lost,
+    // and the row cannot be posted without it.
+    if (index.row() == query_->RecNo()) {
+      query_->Edit();
+      const auto kept = std::find_if(refused_.begin(), refused_.end(), [&](const RefusedValue& r) {
+        return r.column == index.column();
+      });
+      RefusedValue refused{index.column(), value.toString(), std::current_exception()};
+      if (kept != refused_.end())
+        *kept = std::move(refused);
+      else
+        refused_.push_back(std::move(refused));
+      emit dataChanged(index, index);
+    }
+  } catch (const std::exception& e) {
+    if (OnError) OnError(e);
+    return false;
+  }
+  if (OnError && !quietRefusals_) OnError(error);
+  return false;
+}
+
+void QueryTableModel::ForgetRefused(int column) {
+  const auto kept = std::find_if(refused_.begin(), refused_.end(),
+                                 [column](const RefusedValue& r) { return r.column == column; });
+  if (kept == refused_.end()) return;
+  refused_.erase(kept);
+  const int row = QueryRow();
+  if (row >= 0 && row < rows_) emit dataChanged(index(row, column), index(row, column));
+}
+
+void QueryTableModel::ForgetAllRefused() {
+  while (!refused_.empty()) ForgetRefused(refused_.back().column);
+}
+
+const QString* QueryTableModel::RefusedText(int row, int column) const {
+  if (refused_.empty() || row != QueryRow()) return nullptr;
+  for (const RefusedValue& r : refused_)
+    if (r.column == column) return &r.text;
+  return nullptr;
+}
+
+void QueryTableModel::UpdateRecord() {
+  {
+    const QScopedValueRollback quiet(quietRefusals_, true);
+    if (GiveEditorValues) GiveEditorValues();
+  }
+  if (!refused_.empty()) std::rethrow_exception(refused_.front().error);
+}
+
 // ---- notifications of the query -------------------------------------------------------
 
 void QueryTableModel::Reset() {
   closePending_ = false;
+  refused_.clear();
   beginResetModel();
   ResolveFields();
   rows_ = query_->Active() ? static_cast<int>(query_->RecordCount()) : 0;
@@ -306,7 +415,9 @@ void QueryTableModel::CurrentChanged() {
 }
 
 void QueryTableModel::StateChanged() {
-  // The values follow by RecordChanged where they change (a cancel, a post).
+  // The values follow by RecordChanged where they change (a cancel, a post); a refused value
+  // goes with the edit it belonged to.
+  if (query_ == nullptr || query_->State() != data::DataSetState::Edit) ForgetAllRefused();
   emit QueryStateChanged();
 }
 

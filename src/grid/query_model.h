@@ -42,6 +42,8 @@ class QueryTableModel : public QAbstractTableModel, private data::DataLink {
   data::Value RawValue(int row, int column) const;
   // The cell as text; a check box reads "Yes" or "No".
   QString DisplayText(int row, int column) const;
+  // The text an editor opens with: as shown, without a CHAR column's padding.
+  QString EditText(int row, int column) const;
   QString Caption(int column) const;
   // Whether the column's cells can be edited in place.
   bool ColumnEditable(int column) const;
@@ -63,6 +65,12 @@ class QueryTableModel : public QAbstractTableModel, private data::DataLink {
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
   std::function<void(const std::exception&)> OnError;
+  // Asked before the row in editing is posted: the view gives the text of its open editor
+  // (through setData), so that the row is posted whole or not at all.
+  std::function<void()> GiveEditorValues;
+  // A value typed into the row in editing that its field refused: the row cannot be posted
+  // until it is corrected or the edit is cancelled.
+  bool HasRefusedValue() const { return !refused_.empty(); }
   // Asked when the end of its transaction closes the query: whether the views may keep its
   // rows until it is read again (the close is then passed on later, or not at all when the
   // rows read anew are as many). Without it every close resets the model at once.
@@ -96,6 +104,7 @@ class QueryTableModel : public QAbstractTableModel, private data::DataLink {
   void RecordChanged(const data::Field* field) override;
   void CurrentChanged() override;
   void StateChanged() override;
+  void UpdateRecord() override;
   void DataSetReading(std::size_t rows) override {
     if (WhileReading) WhileReading(rows);
   }
@@ -108,6 +117,12 @@ class QueryTableModel : public QAbstractTableModel, private data::DataLink {
   // The current row's cells changed: those of one field, or all of them.
   void EmitCurrentRowChanged(const data::Field* field = nullptr);
   data::Value ToFieldValue(int column, const data::Field& field, const QVariant& value) const;
+  // Keeps a refused typed value on the row in editing (shown in its cell, refusing the post)
+  // and says why, unless the post is asking.
+  bool Refuse(const QModelIndex& index, const QVariant& value, const std::exception& error);
+  void ForgetRefused(int column);
+  void ForgetAllRefused();
+  const QString* RefusedText(int row, int column) const;
 
   data::Query* query_ = nullptr;
   std::vector<ColumnDef> columns_;
@@ -116,6 +131,13 @@ class QueryTableModel : public QAbstractTableModel, private data::DataLink {
   int rows_ = 0;               // as last told to the views
   bool removing_ = false;      // a deleted row is being taken away from the views
   bool closePending_ = false;  // closed, the views not yet told: they keep rows_ rows
+  struct RefusedValue {
+    int column;
+    QString text;
+    std::exception_ptr error;
+  };
+  std::vector<RefusedValue> refused_;  // of the query's current row, in editing
+  bool quietRefusals_ = false;         // the post asks: it says why itself
 };
 
 }  // namespace mirolet::grid

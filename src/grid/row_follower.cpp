@@ -69,7 +69,7 @@ void RowFollower::MoveToShownRow(int shownRow) {
   data::Query* query = model_.Query();
   if (query == nullptr || !query->Active() || shownRow < 0 || shownRow >= proxy_.rowCount()) return;
   const int row = proxy_.mapToSource(proxy_.index(shownRow, 0)).row();
-  view_.CommitOpenEditor();
+  // The move posts the row being left, open editor's text included (or is refused with it).
   if (row != query->RecNo()) {
     try {
       query->MoveTo(row);
@@ -88,9 +88,8 @@ bool RowFollower::BeforeRowChange(const QModelIndex& to) {
   if (query == nullptr || !query->Active() || !model_.InStep()) return true;
   const int row = proxy_.mapToSource(to).row();
   if (row < 0 || row == query->RecNo()) return true;
-  // What is typed into an open editor belongs to the row being left: it is posted with it,
-  // before the view moves; the query follows the view once it has moved.
-  view_.CommitOpenEditor();
+  // What is typed into an open editor belongs to the row being left: the post takes it (or is
+  // refused with it) before the view moves; the query follows the view once it has moved.
   bool reopened = false;
   const QMetaObject::Connection watch =
       connect(&model_, &QueryTableModel::QueryReopened, this, [&reopened] { reopened = true; });

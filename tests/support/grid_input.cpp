@@ -3,13 +3,13 @@
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
 #include "grid/data_grid.h"
+#include "grid/date_editor.h"
 
 namespace mirolet::test {
 namespace {
@@ -54,8 +54,8 @@ QLineEdit* OpenTextEditor(grid::DataGrid& grid, int shownRow, const QString& col
   return OpenEditor<QLineEdit>(grid, shownRow, column);
 }
 
-QDateEdit* OpenDateEditor(grid::DataGrid& grid, int shownRow, const QString& column) {
-  return OpenEditor<QDateEdit>(grid, shownRow, column);
+grid::DateEditor* OpenDateEditor(grid::DataGrid& grid, int shownRow, const QString& column) {
+  return OpenEditor<grid::DateEditor>(grid, shownRow, column);
 }
 
 void TypeKeys(QWidget* editor, const QString& text) {

@@ -8,13 +8,13 @@
 
 #include "grid/navigator_bar.h"
 
-class QDateEdit;
 class QLineEdit;
 class QWidget;
 
 namespace mirolet::grid {
 class DataGrid;
-}
+class DateEditor;
+}  // namespace mirolet::grid
 
 namespace mirolet::test {
 
@@ -25,7 +25,7 @@ void Settle();
 
 // Clicks and double-clicks the cell and returns the text editor that opened on it, or null.
 QLineEdit* OpenTextEditor(grid::DataGrid& grid, int shownRow, const QString& column);
-QDateEdit* OpenDateEditor(grid::DataGrid& grid, int shownRow, const QString& column);
+grid::DateEditor* OpenDateEditor(grid::DataGrid& grid, int shownRow, const QString& column);
 
 // Replaces the editor's text by typing `text` character by character, as key presses.
 void TypeText(QLineEdit* editor, const QString& text);

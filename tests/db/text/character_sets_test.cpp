@@ -85,10 +85,16 @@ class CharacterSets : public ::testing::TestWithParam<SetCase> {
   std::string Stored() const {
     return StoredText(*practice_, "select SUBJECT from DIARYTWO where ACTIVITYID = 1");
   }
-  // Types "x" and the character into the subject as an edit that the grid takes, and posts.
+  // Types "x" and the character into the subject as an edit that the grid takes, and posts; a
+  // refused post is kept in postRefusals_ and its edit cancelled.
   void Type(const QString& character) {
     model_.setData(model_.index(0, 0), QStringLiteral("x") + character, Qt::EditRole);
-    query_->Post();
+    try {
+      query_->Post();
+    } catch (const std::exception& e) {
+      postRefusals_.push_back(e.what());
+      query_->Cancel();
+    }
     Reopen();
   }
 
@@ -99,14 +105,15 @@ class CharacterSets : public ::testing::TestWithParam<SetCase> {
   data::UpdateSql update_;
   grid::QueryTableModel model_;
   std::vector<std::string> errors_;
+  std::vector<std::string> postRefusals_;
 };
 
 // The message a character refused gets.
 std::string Refusal(const QString& character) {
   if (character == QStringLiteral("€"))
-    return "The character '€' (U+20AC) cannot be stored in the database";
+    return "Field 'SUBJECT': the character '€' (U+20AC) cannot be stored in the database";
   if (character == QStringLiteral("ł"))
-    return "The character 'ł' (U+0142) cannot be stored in the database";
+    return "Field 'SUBJECT': the character 'ł' (U+0142) cannot be stored in the database";
   return "(no refusal expected for " + character.toStdString() + ")";
 }
 
@@ -118,15 +125,20 @@ TEST_P(CharacterSets, TextReadsAndIsWrittenInTheColumnsOwnSet) {
   for (const Typed& typed : {c.eAcute, c.euro, c.lStroke}) {
     SCOPED_TRACE(typed.character.toStdString());
     errors_.clear();
+    postRefusals_.clear();
     const std::string before = Stored();
     Type(typed.character);
     if (typed.bytes) {
       EXPECT_TRUE(errors_.empty()) << errors_.front();
+      EXPECT_TRUE(postRefusals_.empty()) << postRefusals_.front();
       EXPECT_EQ(Stored(), "x" + *typed.bytes);
       EXPECT_EQ(Shown(), QStringLiteral("x") + typed.character);
     } else {
       ASSERT_EQ(errors_.size(), 1u);
       EXPECT_EQ(errors_[0], Refusal(typed.character));
+      // The row could not be posted with it.
+      ASSERT_EQ(postRefusals_.size(), 1u);
+      EXPECT_EQ(postRefusals_[0], Refusal(typed.character));
       EXPECT_EQ(Stored(), before) << "nothing was posted";
     }
   }
@@ -147,8 +159,13 @@ TEST_P(CharacterSets, TextBeyondTheColumnsCharactersIsRefusedNamingTheLimit) {
   model_.setData(model_.index(0, 0), longer, Qt::EditRole);
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_EQ(errors_[0], "Field 'SUBJECT' holds at most 257 characters; the text has 258");
-  EXPECT_EQ(query_->State(), data::DataSetState::Browse) << "nothing to post";
+  // The row keeps the typed text, in editing, and refuses to be posted with it.
+  EXPECT_EQ(query_->State(), data::DataSetState::Edit);
+  EXPECT_EQ(Shown(), longer);
+  EXPECT_THROW(query_->Post(), data::Error);
   EXPECT_EQ(Stored(), GetParam().stored);
+  query_->Cancel();
+  EXPECT_EQ(Shown(), GetParam().shown);
   Type(fits.mid(1));
   EXPECT_EQ(Shown(), QStringLiteral("x") + fits.mid(1));
 }

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QLocale>
+#include <QTableView>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -22,6 +24,7 @@
 #include "diarystats/diarydetails.h"
 #include "fault_practice.h"
 #include "grid/cp1252.h"
+#include "grid/date_editor.h"
 #include "grid/grid_style.h"
 #include "support/box_catcher.h"
 #include "support/grid_input.h"
@@ -224,101 +227,209 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- the date --------------------------------------------------------------------------------
+// ---- dates and whole rows, typed at the window -------------------------------------------
+// Keys go to the window as a person's do (to its QWindow, then to whatever has the focus), in a
+// British locale (the binary runs with LC_ALL=en_GB.UTF-8): dates read day, month, year.
 
 namespace {
 
-// Types text as keys into a section of a date editor, as a click there and typing do; a
-// separator typed moves on to the next section.
-void TypeIntoDate(QDateEdit* editor, QDateTimeEdit::Section section, const QString& text) {
-  for (int i = 0; i < editor->sectionCount(); ++i)
-    if (editor->sectionAt(i) == section) editor->setCurrentSectionIndex(i);
-  editor->setSelectedSection(section);
-  for (const QChar c : text) {
-    QTest::sendKeyEvent(QTest::Press, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    QTest::sendKeyEvent(QTest::Release, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+class DiaryTyping : public DiaryInput {
+ protected:
+  QWindow* Window() const { return form_->windowHandle(); }
+  void Keys(const char* text) {
+    for (const char* c = text; *c != 0; ++c) QTest::keyClick(Window(), *c);
   }
-}
-
-struct DateCase {
-  const char* name;
-  QDateTimeEdit::Section section;  // typed into; NoSection: the first one
-  // The text typed, given the editor's display format and the date it shows.
-  std::function<QString(const QString& format, const QDate& shown)> text;
-  // The date the editor then shows; nothing when any valid date it settles on will do.
-  std::function<std::optional<QDate>(const QDate& shown)> expected;
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(Window(), key, modifiers);
+  }
+  // A click on the cell, then F2: its editor opens on what the cell holds.
+  void EditCell(const QString& column) {
+    // Without a window manager nobody gives the window the focus back when a box has closed;
+    // a click on it would.
+    if (!form_->isActiveWindow()) {
+      form_->activateWindow();
+      ASSERT_TRUE(test::ProcessUntil([&] { return form_->isActiveWindow(); }));
+    }
+    QTableView* view = form_->cxGrid1->View();
+    const QModelIndex cell = view->model()->index(row_, form_->cxGrid1->ColumnIndex(column));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(test::ProcessUntil([&] { return view->indexWidget(cell) != nullptr; }))
+        << "no editor opened on " << column.toStdString();
+  }
+  std::string Shown(const QString& column) const {
+    return test::CellText(*form_->cxGrid1, row_, column).toStdString();
+  }
+  std::string StoredDate() const { return Stored("STARTDATE"); }
 };
 
-void PrintTo(const DateCase& c, std::ostream* os) {
+struct TypedDateCase {
+  const char* name;
+  bool selectAllFirst;  // Ctrl+A before typing
+  const char* keys;
+  const char* stored;  // as the database gives it back; null: refused, nothing written
+};
+
+void PrintTo(const TypedDateCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class DiaryDateInput : public DiaryInput, public ::testing::WithParamInterface<DateCase> {};
-
-int OtherDay(const QDate& shown) {
-  return shown.day() == 15 ? 16 : 15;
-}
-
-std::optional<QDate> Unchanged(const QDate& shown) {
-  return shown;
-}
+class DiaryDateTyping : public DiaryTyping, public ::testing::WithParamInterface<TypedDateCase> {};
 
 }  // namespace
 
-TEST_P(DiaryDateInput, IsStoredAsTheEditorShowsItOrLeftAlone) {
-  const DateCase& c = GetParam();
-  const std::string before = Stored("STARTDATE");
-  QDateEdit* editor = test::OpenDateEditor(*form_->cxGrid1, row_, kDate);
-  ASSERT_NE(editor, nullptr);
-  const QDate shownBefore = editor->date();
-  const QDateTimeEdit::Section section =
-      c.section == QDateTimeEdit::NoSection ? editor->sectionAt(0) : c.section;
-  TypeIntoDate(editor, section, c.text(editor->displayFormat(), shownBefore));
-  const QDate shown = editor->date();
-  if (const std::optional<QDate> expected = c.expected(shownBefore)) {
-    EXPECT_EQ(shown, *expected);
-  }
-  EXPECT_TRUE(shown.isValid());
-  const std::vector<test::MessageBoxSeen> boxes = Post();
-  std::string texts;
-  for (const auto& box : boxes) texts += box.text.toStdString() + " | ";
-  EXPECT_TRUE(boxes.empty()) << texts;
+TEST_P(DiaryDateTyping, IsStoredAsTypedOrRefusedWithNothingWritten) {
+  const TypedDateCase& c = GetParam();
+  const std::string before = StoredDate();
+  test::BoxCatcher boxes;
+  EditCell(kDate);
+  if (c.selectAllFirst) Key(Qt::Key_A, Qt::ControlModifier);
+  Keys(c.keys);
+  Key(Qt::Key_Return, Qt::ControlModifier);
+  test::Settle();
   ExpectOnlyTheWindowsStatements();
-  if (shown == shownBefore) {
-    EXPECT_TRUE(ModifyValuesOf("STARTDATE").empty()) << "nothing changed, nothing is sent";
-    EXPECT_EQ(Stored("STARTDATE"), before);
-  } else {
-    // A date the editor accepted is stored as it showed it.
-    const std::vector<data::Value> sent = ModifyValuesOf("STARTDATE");
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0], data::Value{data::Date::FromYmd(shown.year(), shown.month(), shown.day())});
-    EXPECT_EQ(Stored("STARTDATE"), data::ValueAsString(sent[0]));
+  if (c.stored != nullptr) {
+    EXPECT_TRUE(boxes.Seen().empty()) << boxes.Texts();
+    EXPECT_EQ(StoredDate(), c.stored);
+    EXPECT_EQ(form_->PatAppts.State(), data::DataSetState::Browse);
+    return;
   }
+  ASSERT_EQ(boxes.Seen().size(), 1u) << boxes.Texts();
+  const QString message = boxes.Seen()[0].text;
+  EXPECT_TRUE(message.contains("Field 'STARTDATE'")) << message.toStdString();
+  EXPECT_TRUE(message.contains(QString::fromUtf8(c.keys))) << message.toStdString();
+  EXPECT_TRUE(ModifyValuesOf("STARTDATE").empty()) << "nothing is sent";
+  EXPECT_EQ(StoredDate(), before);
+  // The row stays in editing with what was typed, to be corrected or cancelled.
+  EXPECT_EQ(form_->PatAppts.State(), data::DataSetState::Edit);
+  EXPECT_EQ(Shown(kDate), c.keys);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Typed, DiaryDateInput,
+    Typed, DiaryDateTyping,
+    ::testing::Values(TypedDateCase{"Slashes", false, "05/10/2026", "2026-10-05"},
+                      TypedDateCase{"NoLeadingZero", false, "5/10/2026", "2026-10-05"},
+                      TypedDateCase{"DigitsAlone", false, "05102026", "2026-10-05"},
+                      TypedDateCase{"TwoDigitYear", false, "5/10/26", "2026-10-05"},
+                      TypedDateCase{"AfterSelectAll", true, "7/11/2026", "2026-11-07"},
+                      TypedDateCase{"Dashes", true, "7-11-2026", "2026-11-07"},
+                      TypedDateCase{"ImpossibleDay", false, "31/02/2026", nullptr},
+                      TypedDateCase{"ImpossibleMonth", false, "05/13/2026", nullptr},
+                      TypedDateCase{"Letters", true, "tomorrow", nullptr},
+                      TypedDateCase{"Sql", true, "'; drop table DIARYTWO; --", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DiaryTyping, DateEmptiedIsStoredEmpty) {
+  test::BoxCatcher boxes;
+  EditCell(kDate);
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Key(Qt::Key_Delete);
+  Key(Qt::Key_Return, Qt::ControlModifier);
+  test::Settle();
+  EXPECT_TRUE(boxes.Seen().empty()) << boxes.Texts();
+  EXPECT_EQ(StoredDate(), "") << "stored as null";
+}
+
+TEST_F(DiaryTyping, DateChosenFromTheCalendarIsStored) {
+  test::BoxCatcher boxes;
+  EditCell(kDate);
+  auto* editor = qobject_cast<grid::DateEditor*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  Key(Qt::Key_Down, Qt::AltModifier);
+  ASSERT_TRUE(test::ProcessUntil([&] { return editor->CalendarOpen(); }));
+  editor->Calendar()->setSelectedDate(QDate(2026, 3, 9));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // the calendar has the focus
+  ASSERT_TRUE(test::ProcessUntil([&] { return !editor->CalendarOpen(); }));
+  EXPECT_EQ(editor->text(), "09/03/2026");
+  Key(Qt::Key_Return, Qt::ControlModifier);
+  test::Settle();
+  EXPECT_TRUE(boxes.Seen().empty()) << boxes.Texts();
+  EXPECT_EQ(StoredDate(), "2026-03-09");
+}
+
+// A row with two changed values, one of which its field refuses: the row is posted whole or not
+// at all.
+namespace {
+
+struct RefusedRowCase {
+  const char* name;
+  const QString* column;  // the refused value's column
+  QString typed;
+  const char* field;  // named in the message
+};
+
+void PrintTo(const RefusedRowCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class DiaryRefusedRow : public DiaryTyping, public ::testing::WithParamInterface<RefusedRowCase> {
+ protected:
+  void TypeIntoCell(const QString& column, const QString& text) {
+    EditCell(column);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "no text editor has the focus on " << column.toStdString();
+    editor->selectAll();
+    // Characters beyond Latin-1 have no key of their own: they arrive as text, as from an
+    // input method.
+    for (const QChar ch : text)
+      QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
+};
+
+}  // namespace
+
+TEST_P(DiaryRefusedRow, WritesNothingAndKeepsEveryTypedValue) {
+  const RefusedRowCase& c = GetParam();
+  const std::string startBefore = Stored("STARTTIME");
+  const std::string refusedBefore = Stored(c.field);
+  // Start changed first and left with Tab, then the refused value typed and posted.
+  EditCell(kStart);
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Keys("23:45");
+  Key(Qt::Key_Tab);
+  test::Settle();
+  ASSERT_EQ(form_->PatAppts.State(), data::DataSetState::Edit);
+  TypeIntoCell(*c.column, c.typed);
+  {
+    test::BoxCatcher boxes;
+    Key(Qt::Key_Return, Qt::ControlModifier);
+    test::Settle();
+    ASSERT_EQ(boxes.Seen().size(), 1u) << boxes.Texts();
+    EXPECT_TRUE(boxes.Seen()[0].text.contains(QString("Field '") + c.field + "'")) << boxes.Texts();
+  }
+  EXPECT_TRUE(ModifyValuesOf("STARTTIME").empty()) << "nothing is sent";
+  EXPECT_EQ(Stored("STARTTIME"), startBefore);
+  EXPECT_EQ(Stored(c.field), refusedBefore);
+  EXPECT_EQ(form_->PatAppts.State(), data::DataSetState::Edit);
+  EXPECT_EQ(Shown(kStart), "23:45");
+  EXPECT_EQ(QString::fromStdString(Shown(*c.column)), c.typed);
+
+  // Moving to another row stays on this one, with the same message.
+  {
+    test::BoxCatcher boxes;
+    Key(row_ == 0 ? Qt::Key_Down : Qt::Key_Up);
+    test::Settle();
+    ASSERT_EQ(boxes.Seen().size(), 1u) << boxes.Texts();
+    EXPECT_TRUE(boxes.Seen()[0].text.contains(QString("Field '") + c.field + "'"));
+  }
+  EXPECT_EQ(form_->cxGrid1->View()->currentIndex().row(), row_);
+  EXPECT_EQ(form_->PatAppts.State(), data::DataSetState::Edit);
+  EXPECT_EQ(Stored("STARTTIME"), startBefore);
+
+  // Corrected, the row goes whole: both values.
+  test::BoxCatcher boxes;
+  TypeIntoCell(*c.column, c.column == &kDate ? QString("06/10/2026") : QString("Review"));
+  Key(Qt::Key_Return, Qt::ControlModifier);
+  test::Settle();
+  EXPECT_TRUE(boxes.Seen().empty()) << boxes.Texts();
+  EXPECT_EQ(Stored("STARTTIME"), "23:45");
+  EXPECT_EQ(Stored(c.field), c.column == &kDate ? "2026-10-06" : "Review");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, DiaryRefusedRow,
     ::testing::Values(
-        DateCase{
-            "ADayTyped", QDateTimeEdit::DaySection,
-            [](const QString&, const QDate& shown) { return QString::number(OtherDay(shown)); },
-            [](const QDate& shown) -> std::optional<QDate> {
-              return QDate(shown.year(), shown.month(), OtherDay(shown));
-            }},
-        DateCase{
-            "AnImpossibleDate", QDateTimeEdit::NoSection,
-            [](const QString& format, const QDate&) {
-              return QLocale::system().toString(QDate(2027, 2, 28), format).replace("28", "31");
-            },
-            [](const QDate&) { return std::optional<QDate>(); }},
-        DateCase{"Letters", QDateTimeEdit::NoSection,
-                 [](const QString&, const QDate&) { return QString("tomorrow"); }, Unchanged},
-        DateCase{"Sql", QDateTimeEdit::NoSection,
-                 [](const QString&, const QDate&) { return QString("'; drop table DIARYTWO; --"); },
-                 Unchanged},
-        DateCase{"NonAscii", QDateTimeEdit::NoSection,
-                 [](const QString&, const QDate&) { return QString("\u00BD \u20AC \u4E2D"); },
-                 Unchanged},
-        DateCase{"Control", QDateTimeEdit::NoSection,
-                 [](const QString&, const QDate&) { return QString("\t\x01\x1b"); }, Unchanged}),
+        RefusedRowCase{"CharacterOutsideTheSet", &kSubject, "Zo\u0142\u0105dek", "SUBJECT"},
+        RefusedRowCase{"TooLong", &kSubject, QString(258, QLatin1Char('s')), "SUBJECT"},
+        RefusedRowCase{"ImpossibleDate", &kDate, "31/02/2026", "STARTDATE"}),
     [](const auto& info) { return std::string(info.param.name); });

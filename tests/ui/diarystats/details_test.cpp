@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 
 #include "diary_fixture.h"
 #include "diarystats/diarydetails.h"
@@ -241,6 +242,40 @@ TEST_F(DiaryDetails, ClosingWithATypedUnpostedChangeSavesIt) {
   EXPECT_FALSE(details_->isVisible());
   EXPECT_FALSE(details_->PatTrans.InTransaction());
   EXPECT_EQ(test::StoredSubject(*practice_, 4), "Moved to Friday");
+}
+
+// Esc, pressed at the window as a person does: first it leaves the cell's editor, then it
+// cancels the row's edit, and only with nothing pending does it close the window.
+TEST_F(DiaryDetails, EscCancelsWhatIsPendingFirstThenClosesTheWindow) {
+  Show();
+  QWindow* window = details_->windowHandle();
+  QTableView* view = details_->cxGrid1->View();
+  const int subject = details_->cxGrid1->ColumnIndex("cxGrid1DBTableView1SUBJECT");
+  const QModelIndex cell = view->model()->index(static_cast<int>(RowOf(4)), subject);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+  QTest::keyClick(window, Qt::Key_F2);
+  ASSERT_TRUE(test::ProcessUntil([&] { return view->indexWidget(cell) != nullptr; }));
+  QTest::keyClick(window, Qt::Key_X);
+  EXPECT_EQ(details_->PatAppts.State(), data::DataSetState::Edit);
+
+  QTest::keyClick(window, Qt::Key_Escape);  // the editor
+  test::Settle();
+  EXPECT_EQ(view->indexWidget(cell), nullptr);
+  EXPECT_TRUE(details_->isVisible());
+  EXPECT_EQ(details_->PatAppts.State(), data::DataSetState::Edit);
+
+  QTest::keyClick(window, Qt::Key_Escape);  // the row's edit
+  test::Settle();
+  EXPECT_TRUE(details_->isVisible());
+  EXPECT_EQ(details_->PatAppts.State(), data::DataSetState::Browse);
+
+  QTest::keyClick(window, Qt::Key_Escape);  // the window
+  ASSERT_TRUE(test::ProcessUntil([&] { return !details_->isVisible(); }));
+  EXPECT_EQ(details_->result(), QDialog::Rejected);
+  EXPECT_FALSE(details_->PatTrans.InTransaction());
+  EXPECT_TRUE(statements_.empty() || statements_.back().sql == diarystats::kPatApptsSql)
+      << "nothing was written";
+  EXPECT_NE(test::StoredSubject(*practice_, 4), "x");
 }
 
 TEST_F(DiaryDetails, AClosingPostThatFailsKeepsTheWindowOpenAndTheEdit) {

@@ -5,13 +5,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDateEdit>
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
 
 #include "grid/cp1252.h"
+#include "grid/date_editor.h"
 #include "grid_fixtures.h"
 
 using namespace mirolet::grid;
@@ -181,35 +182,68 @@ TEST(EditingGrid, CharacterWithoutAWindows1252ByteIsRefused) {
   Retype(editor, "Zo\u0142\u0105dek");  // Polish letters: not in the code page
   QTest::keyClick(editor, Qt::Key_Return);
   ASSERT_TRUE(grid_test::ProcessUntil([&] { return !d.errors.empty(); }));
-  EXPECT_NE(d.errors[0].find("cannot be stored"), std::string::npos) << d.errors[0];
+  EXPECT_NE(d.errors[0].find("Field 'SUBJECT': the character '\u0142' (U+0142) cannot be stored"),
+            std::string::npos)
+      << d.errors[0];
   EXPECT_EQ(d.query->FieldByName("SUBJECT").AsString(), "Check-up");
-  EXPECT_FALSE(d.query->Modified());
-  // Nothing was taken into the row: leaving it writes nothing.
+  // The typed text stays on its row, in editing, and refuses the row: leaving it writes
+  // nothing and stays.
+  EXPECT_EQ(d.query->State(), DataSetState::Edit);
+  EXPECT_EQ(Cell(d, 0, kSubject).data().toString(), "Zo\u0142\u0105dek");
+  d.errors.clear();
   QTest::keyClick(d.grid.View(), Qt::Key_Down);
   grid_test::Settle();
+  ASSERT_EQ(d.errors.size(), 1u);
+  EXPECT_NE(d.errors[0].find("Field 'SUBJECT'"), std::string::npos) << d.errors[0];
+  EXPECT_EQ(d.query->RecNo(), 0);
+  EXPECT_EQ(d.grid.View()->currentIndex().row(), 0);
+  EXPECT_TRUE(d.statements.empty());
+  // Esc cancels the edit: the stored text is back.
+  QTest::keyClick(d.grid.View(), Qt::Key_Escape);
+  grid_test::Settle();
   EXPECT_EQ(d.query->State(), DataSetState::Browse);
+  EXPECT_EQ(Cell(d, 0, kSubject).data().toString(), "Check-up");
+  QTest::keyClick(d.grid.View(), Qt::Key_Down);
+  grid_test::Settle();
   EXPECT_EQ(d.query->RecNo(), 1);
   EXPECT_TRUE(d.statements.empty());
   EXPECT_EQ(d.StoredSubject(1), "Check-up");
 }
 
-TEST(EditingGrid, DatesUseADateEditorWithACalendar) {
+TEST(EditingGrid, DatesAreTypedWholeOrChosenFromACalendar) {
   Diary d;
   Show(d.grid);
-  QDateEdit* editor = OpenEditor<QDateEdit>(d, 0, kDate);
+  DateEditor* editor = OpenEditor<DateEditor>(d, 0, kDate);
   ASSERT_NE(editor, nullptr);
-  EXPECT_TRUE(editor->calendarPopup());
-  EXPECT_EQ(editor->date(), QDate(2024, 3, 1));
-  editor->setDate(QDate(2024, 5, 6));
+  const auto shortDate = [](const QDate& date) {
+    return QLocale::system().toString(date, QLocale::ShortFormat);
+  };
+  EXPECT_EQ(editor->text(), shortDate(QDate(2024, 3, 1)));
+  // The whole date typed in the locale's own short form.
+  editor->selectAll();
+  QTest::keyClicks(editor, shortDate(QDate(2024, 5, 6)));
+  Press(d, NavigatorButton::Post);
+  EXPECT_TRUE(d.errors.empty()) << d.errors.front();
+  EXPECT_EQ(d.Stored("STARTDATE", 1), "2024-05-06");
+  EXPECT_EQ(Cell(d, 0, kDate).data().toString(), shortDate(QDate(2024, 5, 6)));
+
+  // Alt+Down opens the calendar; a day chosen there is the editor's date.
+  editor = OpenEditor<DateEditor>(d, 1, kDate);
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
+  ASSERT_TRUE(grid_test::ProcessUntil([&] { return editor->CalendarOpen(); }));
+  editor->Calendar()->setSelectedDate(QDate(2024, 7, 8));
+  QTest::keyClick(editor->Calendar()->focusWidget(), Qt::Key_Return);
+  ASSERT_TRUE(grid_test::ProcessUntil([&] { return !editor->CalendarOpen(); }));
+  EXPECT_EQ(editor->text(), shortDate(QDate(2024, 7, 8)));
   Press(d, NavigatorButton::Post);
   EXPECT_TRUE(d.errors.empty());
-  EXPECT_EQ(d.Stored("STARTDATE", 1), "2024-05-06");
-  EXPECT_EQ(Cell(d, 0, kDate).data().toString(),
-            QLocale::system().toString(QDate(2024, 5, 6), QLocale::ShortFormat));
+  EXPECT_EQ(d.Stored("STARTDATE", 2), "2024-07-08");
 
   // An empty date opened and left untouched stays empty.
-  editor = OpenEditor<QDateEdit>(d, 2, kDate);
+  editor = OpenEditor<DateEditor>(d, 2, kDate);
   ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), "");
   QTest::keyClick(editor, Qt::Key_Return);
   grid_test::Settle();
   EXPECT_EQ(d.query->State(), DataSetState::Browse);
