@@ -118,14 +118,21 @@ void Database::ReadDialect() {
   // Part of attaching: a connection whose dialect cannot be read (typically lost right after
   // the attach) is let go of, so that a connect either completes or leaves nothing attached.
   // AfterDisconnect does not run: the window was never told of a connection.
+  long own = 0;
   try {
-    dialect_ = 3;
-    const long own = InfoNumber(isc_info_db_sql_dialect);
-    if (own > 0 && own < dialect_) dialect_ = static_cast<int>(own);
+    own = InfoNumber(isc_info_db_sql_dialect);
   } catch (...) {
     ReleaseHandle();
     throw;
   }
+  // The statements are written for dialect 3 (64-bit counts, exact decimals); a dialect 1
+  // database would refuse the first of them in the server's own words. It is let go of as above.
+  if (own > 0 && own < 3) {
+    ReleaseHandle();
+    throw Error("This practice database uses SQL dialect " + std::to_string(own) +
+                "; these tools read only SQL dialect 3 databases.");
+  }
+  dialect_ = 3;
 }
 
 long Database::InfoNumber(unsigned char item) const {

@@ -43,15 +43,15 @@ class Database {
   // Marks one blocking call on this connection for the watchdog (see SetCallTimeout).
   [[nodiscard]] CallWatchdog::Call WatchCall() { return watchdog_.Watch(handle_); }
 
-  // Dialect asked for; lowered to the database's own when that is lower.
+  // The dialect statements are sent in: 3, the only one a connect accepts.
   int SQLDialect() const { return dialect_; }
 
   bool Connected() const { return handle_ != 0; }
   // Setting the current state again does nothing and fires no event.
   void SetConnected(bool connected);
   // Attach and read the database's dialect, then AfterConnect. When the attach or the read
-  // fails nothing stays attached and no event runs. An error from AfterConnect leaves the
-  // connection attached.
+  // fails, or the database is of dialect 1, nothing stays attached and no event runs. An error
+  // from AfterConnect leaves the connection attached.
   void Open();
   // BeforeDisconnect, close every open query, commit every active transaction, detach,
   // AfterDisconnect. Does nothing when not connected.

@@ -86,12 +86,33 @@ std::size_t VaryingLength(const XSQLVAR& var) {
   return std::min<std::size_t>(length, static_cast<std::size_t>(var.sqllen));
 }
 
+// The bytes of a fixed-length text. The server pads it with blanks to the column's length in
+// bytes, which in a multi-byte set is that of its characters at their widest: the blanks past
+// the column's length in characters are padding (a single-byte set's padding ends there). Only
+// blanks go, so a UNICODE_FSS value, whose length the server checks in bytes, keeps letters past
+// that point. In both multi-byte sets read here the blank is the single byte 0x20.
+std::size_t FixedTextLength(const XSQLVAR& var) {
+  const auto length = static_cast<std::size_t>(var.sqllen);
+  const CharacterSet* set = FindCharacterSet(var.sqlsubtype & 0xFF);
+  if (set == nullptr || set->bytesPerCharacter == 1) return length;
+  const std::size_t characters = length / static_cast<std::size_t>(set->bytesPerCharacter);
+  // Where that many characters end: at the first byte of the one after them.
+  std::size_t end = 0;
+  for (std::size_t seen = 0; end < length; ++end) {
+    const bool first = (static_cast<unsigned char>(var.sqldata[end]) & 0xC0) != 0x80;
+    if (first && seen++ == characters) break;
+  }
+  std::size_t kept = length;
+  while (kept > end && var.sqldata[kept - 1] == ' ') --kept;
+  return kept;
+}
+
 // One output value as the data layer's value, typed for a field of type `type`.
 Value ReadVar(const XSQLVAR& var, const FieldDef& def, const std::string& prefix) {
   if (IsNullVar(var) || !LengthSuits(var)) return {};
   switch (var.sqltype & ~1) {
     case SQL_TEXT:
-      return std::string(var.sqldata, static_cast<std::size_t>(var.sqllen));
+      return std::string(var.sqldata, FixedTextLength(var));
     case SQL_VARYING:
       return std::string(var.sqldata + 2, VaryingLength(var));
     case SQL_SHORT:
@@ -252,6 +273,8 @@ void AppendResultValue(const XSQLVAR& var, const FieldDef& def, const std::strin
     case FieldType::String:
       if ((var.sqltype & ~1) == SQL_VARYING)
         column.AppendText(var.sqldata + 2, VaryingLength(var));
+      else if ((var.sqltype & ~1) == SQL_TEXT)
+        column.AppendText(var.sqldata, FixedTextLength(var));
       else
         column.Append(ReadVar(var, def, prefix));
       break;

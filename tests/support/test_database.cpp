@@ -1,11 +1,13 @@
 #include "support/test_database.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "data/error.h"
 #include "data/query.h"
@@ -77,6 +79,79 @@ void AddBulkTable(TestDatabase& database, int rows) {
                    std::to_string(rows) +
                    ") do begin insert into BULK values (: i, rpad('row ' || : i, 60, '.')); "
                    "i = i + 1; end end");
+}
+
+namespace {
+
+// Runs the script through isql-fb and gives what it printed; throws std::runtime_error, with
+// that text, when isql-fb reports a failure (-b: it stops at the first failed statement).
+std::string RunIsql(const std::string& script) {
+  char name[] = "/tmp/mirolet-isql-XXXXXX";
+  const int fd = ::mkstemp(name);
+  if (fd < 0) throw std::runtime_error("isql-fb: no script file");
+  const bool written =
+      ::write(fd, script.data(), script.size()) == static_cast<ssize_t>(script.size());
+  ::close(fd);
+  std::string output;
+  int status = -1;
+  if (written) {
+    const std::string command = std::string("/usr/bin/isql-fb -q -b -i '") + name + "' 2>&1";
+    if (FILE* isql = ::popen(command.c_str(), "r")) {
+      char buffer[512];
+      std::size_t n;
+      while ((n = std::fread(buffer, 1, sizeof buffer, isql)) > 0) output.append(buffer, n);
+      status = ::pclose(isql);
+    }
+  }
+  ::unlink(name);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::runtime_error("isql-fb failed: " + output);
+  return output;
+}
+
+std::string ConnectStatement(const std::string& target) {
+  const ServerLogin login;
+  return "CONNECT '" + target + "' USER '" + login.user + "' PASSWORD '" + login.password + "';\n";
+}
+
+}  // namespace
+
+Dialect1Database::Dialect1Database(const std::string& prefix,
+                                   const std::vector<std::string>& statements)
+    : path_(UniqueTestDatabasePath(prefix)), target_("localhost:" + path_) {
+  const ServerLogin login;
+  std::string script = "SET SQL DIALECT 1;\nCREATE DATABASE '" + target_ + "' USER '" + login.user +
+                       "' PASSWORD '" + login.password +
+                       "' PAGE_SIZE 8192 DEFAULT CHARACTER SET NONE;\n";
+  for (const std::string& statement : statements) script += statement + ";\n";
+  try {
+    RunIsql(script + "COMMIT;\n");
+  } catch (const std::exception&) {
+    // A statement that failed leaves a database made, which no destructor will drop.
+    try {
+      RunIsql(ConnectStatement(target_) + "DROP DATABASE;\n");
+    } catch (const std::exception&) {
+    }
+    throw;
+  }
+}
+
+Dialect1Database::~Dialect1Database() {
+  try {
+    RunIsql(ConnectStatement(target_) + "DROP DATABASE;\n");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "test database %s left behind: %s\n", path_.c_str(), e.what());
+  }
+}
+
+int Dialect1Database::Attachments() const {
+  const std::string output =
+      RunIsql(ConnectStatement(target_) +
+              "SET HEADING OFF;\nSELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID "
+              "<> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0;\n");
+  const std::size_t digit = output.find_first_of("0123456789");
+  if (digit == std::string::npos) throw std::runtime_error("isql-fb gave no count: " + output);
+  return std::stoi(output.substr(digit));
 }
 
 }  // namespace mirolet::testing

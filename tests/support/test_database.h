@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/database.h"
 
@@ -57,6 +58,29 @@ class TestDatabase {
   std::string path_;
   std::string target_;
   std::unique_ptr<data::Database> admin_;
+};
+
+// A database of SQL dialect 1, as an old practice may have: made, looked at and dropped by
+// isql-fb, which can still make one (the data layer makes dialect 3 databases only and refuses
+// to connect to this one). Text columns are NONE; `statements` (each without its ";") make its
+// tables.
+class Dialect1Database {
+ public:
+  explicit Dialect1Database(const std::string& prefix,
+                            const std::vector<std::string>& statements = {});
+  ~Dialect1Database();
+  Dialect1Database(const Dialect1Database&) = delete;
+  Dialect1Database& operator=(const Dialect1Database&) = delete;
+
+  const std::string& Target() const { return target_; }
+  const std::string& Path() const { return path_; }
+  // The users' attachments to it now, isql-fb's own left out, as its monitoring table counts
+  // them.
+  int Attachments() const;
+
+ private:
+  std::string path_;
+  std::string target_;
 };
 
 }  // namespace mirolet::testing

@@ -29,7 +29,8 @@ const CharacterSet& TextSetOf(const XSQLVAR& var, const FieldDef& def, const std
 int TextLength(const XSQLVAR& var, const CharacterSet& set);
 
 // The column's current value converted to the field's type. Throws Error naming the field for a
-// value that type cannot hold. Reads no more of the buffer than the column's length.
+// value that type cannot hold. Reads no more of the buffer than the column's length. A CHAR
+// column's text comes without the blanks the server pads it with past its length in characters.
 Value ReadResultValue(const XSQLVAR& var, const FieldDef& def, const std::string& prefix);
 
 // Appends the column's current value to the field's column (the field passed the checks).

@@ -12,6 +12,7 @@
 
 using namespace mirolet::data;
 using mirolet::testing::DataErrorOf;
+using mirolet::testing::Dialect1Database;
 using mirolet::testing::ErrorText;
 using mirolet::testing::TestDatabase;
 
@@ -103,4 +104,36 @@ TEST(Connection, AnErrorInAfterConnectLeavesTheConnectionAttached) {
   db.AfterConnect = [] { throw Error("summary failed"); };
   EXPECT_EQ(ErrorText([&] { db.Open(); }), "summary failed");
   EXPECT_TRUE(db.Connected());
+}
+
+TEST(Connection, ADialect1DatabaseIsRefusedNamingItsDialectAndLeavesNothingAttached) {
+  // Its summary would fail in the server's own words ("Client SQL dialect 1 does not support
+  // reference to BIGINT datatype."): the connect says why before any statement runs.
+  Dialect1Database practice("dialect1",
+                            {"CREATE TABLE DIARYTWO (ACTIVITYID INTEGER NOT NULL PRIMARY KEY, "
+                             "ACCOUNT INTEGER, SUBJECT VARCHAR(257))"});
+  Database db;
+  db.SetDatabaseName(practice.Target());
+  db.SetParam("user_name", "DEMO");
+  db.SetParam("password", "demo");
+  int connects = 0;
+  int disconnects = 0;
+  db.AfterConnect = [&] { ++connects; };
+  db.AfterDisconnect = [&] { ++disconnects; };
+  Transaction transaction(db);
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    const std::optional<Error> refused = DataErrorOf([&] { db.Open(); });
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(std::string(refused->what()),
+              "This practice database uses SQL dialect 1; these tools read only SQL dialect 3 "
+              "databases.");
+    EXPECT_FALSE(refused->IsConnectionLost());
+    EXPECT_FALSE(db.Connected());
+    EXPECT_EQ(connects, 0);
+    EXPECT_EQ(disconnects, 0) << "no connection was announced, so none is taken back";
+    EXPECT_EQ(practice.Attachments(), 0) << "the attach that read the dialect is undone";
+    EXPECT_EQ(ErrorText([&] { transaction.StartTransaction(); }),
+              "Cannot perform operation -- DB is not open");
+  }
 }

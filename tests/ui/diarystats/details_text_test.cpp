@@ -1,7 +1,7 @@
 // The diary details window on practices shaped as real practices' databases may be, made by
 // hand: text in a UTF8 database typed with the keyboard and read in the grid, long subjects
-// corrected by one letter, text beyond the column refused, and a DIARYTWO without a primary key
-// whose appointment numbers repeat.
+// corrected by one letter, a CHAR subject without the server's padding, text beyond the column
+// refused, and a DIARYTWO without a primary key whose appointment numbers repeat.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -51,6 +51,18 @@ class HandMadePractice {
     return mirolet::testing::StoredText(
         practice_, "select SUBJECT from DIARYTWO where ACCOUNT = " + std::to_string(account) +
                        " and ACTIVITYID = " + std::to_string(activityId));
+  }
+  // Logs every update of an appointment, so that a test sees which rows a window wrote.
+  void LogWrites() {
+    practice_.Execute("create table WRITES (ACTIVITYID integer)");
+    practice_.Execute(
+        "create trigger DIARYTWO_WRITTEN for DIARYTWO after update as begin insert into WRITES "
+        "values (new.ACTIVITYID); end");
+  }
+  // The appointments written so far, in order ("1,1"); empty for none.
+  std::string Writes() const {
+    return mirolet::testing::StoredText(
+        practice_, "select cast(list(ACTIVITYID) as varchar(200)) from WRITES");
   }
   TestDatabase& Database() { return practice_; }
 
@@ -205,8 +217,11 @@ TEST_F(DiaryText, TextBeyondTheColumnsLengthIsRefusedNamingTheLimitAndNothingIsP
   const std::vector<test::MessageBoxSeen> boxes = Press(NavigatorButton::Post);
   ASSERT_EQ(boxes.size(), 1u) << Texts(boxes);
   EXPECT_EQ(boxes[0].text, "Field 'SUBJECT' holds at most 257 characters; the text has 258.");
-  EXPECT_EQ(form_->PatAppts.State(), data::DataSetState::Browse) << "nothing to post";
   EXPECT_EQ(practice.Stored(1001, 1), "Check-up");
+  // The typed text stays on the row, in editing, to be corrected or cancelled.
+  EXPECT_EQ(form_->PatAppts.State(), data::DataSetState::Edit);
+  EXPECT_EQ(Cell(1), QString(250, QChar(0x00E9)) + QString(8, QLatin1Char('x')));
+  EXPECT_TRUE(Press(NavigatorButton::Cancel).empty());
   EXPECT_EQ(Cell(1), "Check-up");
 }
 
@@ -248,4 +263,39 @@ TEST_F(DiaryText, AnAppointmentWhoseNumberAnotherSharesIsNeitherChangedNorDelete
   EXPECT_EQ(practice.Stored(1005, 7), "Theirs");
   EXPECT_EQ(practice.Stored(1001, 8), "Mine too");
   EXPECT_EQ(practice.Stored(1002, 8), "Theirs too");
+}
+
+TEST_F(DiaryText, ACharSubjectInAUtf8PracticeShowsNoPaddingBeyondItsLength) {
+  // The server pads CHAR(100) in UTF8 to 400 bytes; the blanks within 100 characters are the
+  // value's, as in a single-byte set.
+  HandMadePractice& practice = Practice("UTF8", "char(100)", true);
+  practice.LogWrites();
+  const std::string creme = std::string("Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9") + "e";  // Crème brûlée
+  const std::string full = Times("\xC5\xBB\xC3\xB3\xC5\x82\xC4\x87", 25);  // Żółć, 100 letters
+  practice.Add(1001, 1, creme);
+  practice.Add(1001, 2, full);
+  Open(practice, 1001);
+  EXPECT_EQ(Cell(1), QString::fromUtf8(creme) + QString(88, QLatin1Char(' ')));
+  EXPECT_EQ(Cell(2), QString::fromUtf8(full)) << "a subject that fills the column has no blank";
+
+  // A letter typed at the end of the text: the editor opens without the padding.
+  QLineEdit* editor = test::OpenTextEditor(*form_->cxGrid1, RowOf(1), kSubject);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), QString::fromUtf8(creme));
+  QTest::keyClick(editor, Qt::Key_End);
+  test::TypeKeys(editor, QStringLiteral("s"));
+  std::vector<test::MessageBoxSeen> boxes = Press(NavigatorButton::Post);
+  EXPECT_TRUE(boxes.empty()) << Texts(boxes);
+  EXPECT_EQ(practice.Stored(1001, 1), creme + "s" + std::string(87, ' '));
+  EXPECT_EQ(Cell(1), QString::fromUtf8(creme + "s") + QString(87, QLatin1Char(' ')));
+
+  // An appointment whose subject is left as it was shown is not written.
+  editor = test::OpenTextEditor(*form_->cxGrid1, RowOf(2), kSubject);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), QString::fromUtf8(full));
+  boxes = Press(NavigatorButton::Post);
+  EXPECT_TRUE(boxes.empty()) << Texts(boxes);
+  EXPECT_EQ(form_->PatAppts.State(), data::DataSetState::Browse);
+  EXPECT_EQ(practice.Writes(), "1") << "only the appointment changed was written";
+  EXPECT_EQ(practice.Stored(1001, 2), full);
 }

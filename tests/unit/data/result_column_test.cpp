@@ -79,3 +79,59 @@ TEST(ResultColumn, ALengthThatDoesNotSuitTheTypeIsATypeMismatch) {
         Value{});
   }
 }
+
+namespace {
+
+// A CHAR column's buffer as the server fills it: the value padded with blanks to the column's
+// length in bytes.
+struct FixedTextCase {
+  const char* name;
+  short set;  // the column's sub-type: its character set's number
+  short bytes;
+  std::string buffer;  // the column's bytes, then what lies behind them
+  std::string value;   // as the field reads it
+};
+
+void PrintTo(const FixedTextCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class FixedText : public ::testing::TestWithParam<FixedTextCase> {};
+
+std::string Blanks(std::size_t n) {
+  return std::string(n, ' ');
+}
+
+}  // namespace
+
+TEST_P(FixedText, ReadsNoPaddingBeyondTheColumnsLengthInCharacters) {
+  const FixedTextCase& c = GetParam();
+  ColumnOver column(SQL_TEXT + 1, c.bytes, c.buffer);
+  column.var.sqlsubtype = c.set;
+  const FieldDef def{.name = "SUBJECT", .size = 100};
+  // Both ways a value is read: a fetched row appended, and a row read again after a post.
+  EXPECT_EQ(ReadResultValue(column.var, def, kPrefix), Value(c.value));
+  Column values(FieldType::String);
+  AppendResultValue(column.var, def, kPrefix, values);
+  EXPECT_EQ(values.Get(0), Value(c.value));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, FixedText,
+    ::testing::Values(
+        // UTF8 CHAR(n) comes as 4n bytes, of which the blanks past n characters are padding.
+        FixedTextCase{"Utf8Short", 4, 12, "\xC3\xA9" + Blanks(10), "\xC3\xA9" + Blanks(2)},
+        FixedTextCase{"Utf8FullOfTwoByteLetters", 4, 12, "\xC3\xA9\xC3\xA8\xC5\x82" + Blanks(6),
+                      "\xC3\xA9\xC3\xA8\xC5\x82"},
+        FixedTextCase{"Utf8FourByteLettersFillingTheColumn", 4, 8,
+                      "\xF0\x9F\x98\x80\xF0\x9F\x98\x81", "\xF0\x9F\x98\x80\xF0\x9F\x98\x81"},
+        FixedTextCase{"Utf8Blank", 4, 12, Blanks(12), Blanks(3)},
+        FixedTextCase{"Utf8BytesBehindTheColumnUnread", 4, 8, "ab" + Blanks(6) + "BEHIND", "ab"},
+        // UNICODE_FSS CHAR(2) comes as 6 bytes; the server lets it hold six ASCII letters, so
+        // only blanks are padding.
+        FixedTextCase{"UnicodeFssShort", 3, 6, "\xC5\x81" + Blanks(4), "\xC5\x81" + Blanks(1)},
+        FixedTextCase{"UnicodeFssMoreLettersThanCharacters", 3, 6, "abcd" + Blanks(2), "abcd"},
+        // Single-byte sets: the padding already ends at the column's length.
+        FixedTextCase{"Win1252", 53, 4, "\xE8" + Blanks(3), "\xE8" + Blanks(3)},
+        FixedTextCase{"None", 0, 4, "ab" + Blanks(2), "ab" + Blanks(2)}),
+    [](const auto& info) { return std::string(info.param.name); });
