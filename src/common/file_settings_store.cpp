@@ -76,6 +76,11 @@ void FileSettingsStore::WriteString(const QString& name, const QString& value) {
   if (!lock.Held()) throw SettingsError(FailedToSet(name));
   const QByteArray path = QFile::encodeName(openFile_);
   const qint64 previousMs = ModifiedMs(path);
+  // The file names the user's practice and user name. QSettings gives the file that replaces it
+  // the old one's mode, so a file others could read is made private first, and once more after
+  // the write in case the old file was not this user's to change. A refusal does not stop the
+  // write: the login goes on either way.
+  KeepPrivate(path);
   {
     // A QSettings of its own per write keeps one failure from sticking to later writes.
     QSettings file(openFile_, QSettings::IniFormat);
@@ -83,6 +88,7 @@ void FileSettingsStore::WriteString(const QString& name, const QString& value) {
     file.sync();
     if (file.status() != QSettings::NoError) throw SettingsError(FailedToSet(name));
   }
+  KeepPrivate(path);
   GiveNewModificationTime(path, previousMs);
 }
 

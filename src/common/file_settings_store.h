@@ -29,7 +29,8 @@ class FileSettingsStore final : public SettingsStore {
   bool OpenKey(const QString& key, bool canCreate) override;
   QString ReadString(const QString& name) override;
   // Every write is flushed at once, under the file's lock and by atomic replacement, so two
-  // programs sharing the key, or a program that dies mid-write, cannot corrupt it.
+  // programs sharing the key, or a program that dies mid-write, cannot corrupt it. It leaves
+  // the file readable and writable by the user alone, whatever mode it had.
   void WriteString(const QString& name, const QString& value) override;
   void CloseKey() override;
 

@@ -16,6 +16,10 @@ bool CreateKeyFile(const QString& path);
 // The file can be both read and written by this user.
 bool ReadableAndWritable(const QString& path);
 
+// Makes the key's file readable and writable by the user alone, whatever mode it had (a file
+// copied in, or made by an older program). False when the system refuses.
+bool KeepPrivate(const QByteArray& path);
+
 // An exclusive lock on a folder for as long as it lives. The system drops it when the holder
 // dies, so it never goes stale.
 class FolderLock {

@@ -39,6 +39,10 @@ void GiveNewModificationTime(const QByteArray& path, qint64 previousMs) {
   ::utimensat(AT_FDCWD, path.constData(), times, 0);
 }
 
+bool KeepPrivate(const QByteArray& path) {
+  return ::chmod(path.constData(), 0600) == 0;
+}
+
 bool ReadableAndWritable(const QString& path) {
   return ::access(QFile::encodeName(path).constData(), R_OK | W_OK) == 0;
 }

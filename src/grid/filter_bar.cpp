@@ -15,6 +15,7 @@ FilterBar::FilterBar(QWidget* parent)
   layout->setSpacing(6);
   clear_->setText(QStringLiteral("\u00D7"));
   clear_->setToolTip(QStringLiteral("Clear filter"));
+  clear_->setAccessibleName(clear_->toolTip());  // not the glyph: a screen reader would say "times"
   clear_->setAutoRaise(true);
   clear_->setFocusPolicy(Qt::NoFocus);
   layout->addWidget(clear_);

@@ -44,21 +44,22 @@ void FooterBar::SetStyle(const GridStyle& style) {
   update();
 }
 
-void FooterBar::SetCells(std::map<int, QString> texts, std::map<int, Qt::Alignment> alignment) {
-  texts_ = std::move(texts);
-  alignment_ = std::move(alignment);
+void FooterBar::SetCells(std::map<int, Cell> cells) {
+  cells_ = std::move(cells);
   for (auto it = names_.begin(); it != names_.end();) {
-    if (texts_.count(it->first) == 0) {
+    if (cells_.count(it->first) == 0) {
       delete it->second;
       it = names_.erase(it);
     } else {
       ++it;
     }
   }
-  for (const auto& [column, text] : texts_) {
+  for (const auto& [column, cell] : cells_) {
     QLabel*& name = names_[column];
     if (name == nullptr) name = new CellName(this);
-    name->setText(text);
+    name->setText(cell.text);
+    name->setAccessibleName(
+        cell.caption.isEmpty() ? cell.text : cell.caption + QStringLiteral(": ") + cell.text);
   }
   PlaceNames();
   update();
@@ -78,8 +79,8 @@ void FooterBar::resizeEvent(QResizeEvent* event) {
 }
 
 QString FooterBar::CellText(int logicalColumn) const {
-  const auto it = texts_.find(logicalColumn);
-  return it == texts_.end() ? QString() : it->second;
+  const auto it = cells_.find(logicalColumn);
+  return it == cells_.end() ? QString() : it->second.text;
 }
 
 QSize FooterBar::sizeHint() const {
@@ -99,7 +100,7 @@ QRect FooterBar::CellRect(int logicalColumn) const {
 }
 
 int FooterBar::ColumnAt(const QPoint& point) const {
-  for (const auto& [column, value] : texts_)
+  for (const auto& [column, cell] : cells_)
     if (CellRect(column).contains(point)) return column;
   return -1;
 }
@@ -129,7 +130,7 @@ void FooterBar::paintEvent(QPaintEvent* /*event*/) {
       view_->viewport()->mapToGlobal(QPoint(0, 0)).x() - mapToGlobal(QPoint(0, 0)).x();
   painter.setClipRect(QRect(origin, 0, view_->viewport()->width(), height()));
   painter.setFont(font());
-  for (const auto& [column, value] : texts_) {
+  for (const auto& [column, shown] : cells_) {
     const QRect cell = CellRect(column);
     if (!cell.isValid()) continue;
     // An inset box: dark top and left, light bottom and right.
@@ -140,11 +141,9 @@ void FooterBar::paintEvent(QPaintEvent* /*event*/) {
     painter.drawLine(cell.bottomLeft(), cell.bottomRight());
     painter.drawLine(cell.topRight(), cell.bottomRight());
     const QRect inner = cell.adjusted(3, 0, -3, 0);
-    const auto align = alignment_.find(column);
     painter.setPen(text);
-    painter.drawText(inner,
-                     (align == alignment_.end() ? Qt::AlignLeft : align->second) | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(value, Qt::ElideRight, inner.width()));
+    painter.drawText(inner, shown.alignment | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(shown.text, Qt::ElideRight, inner.width()));
   }
 }
 

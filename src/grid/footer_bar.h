@@ -1,7 +1,9 @@
 #pragma once
 // The footer under a table view: each summary text drawn in an inset cell under its column,
 // following the columns as they are resized, moved or scrolled sideways. Each text is also
-// a label over its cell that paints nothing, so that a screen reader finds it.
+// a label over its cell that paints nothing, so that a screen reader finds it; the label is
+// named with its column's caption ("£ Payments: Total = £1,234.56"), as two counts would
+// otherwise read the same.
 
 #include <QWidget>
 
@@ -21,9 +23,16 @@ class FooterBar : public QWidget {
  public:
   explicit FooterBar(QTableView* view, QWidget* parent = nullptr);
 
+  // What stands under a column.
+  struct Cell {
+    QString text;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    QString caption;  // the column's, which a screen reader says before the text
+  };
+
   void SetStyle(const GridStyle& style);
-  // The text under each logical column, and how it is aligned there.
-  void SetCells(std::map<int, QString> texts, std::map<int, Qt::Alignment> alignment);
+  // The cell under each logical column.
+  void SetCells(std::map<int, Cell> cells);
   QString CellText(int logicalColumn) const;
   // Where the cell of a column is drawn, in this widget's coordinates.
   QRect CellRect(int logicalColumn) const;
@@ -41,8 +50,7 @@ class FooterBar : public QWidget {
  private:
   QTableView* view_;
   GridStyle style_;
-  std::map<int, QString> texts_;
-  std::map<int, Qt::Alignment> alignment_;
+  std::map<int, Cell> cells_;
   std::map<int, QLabel*> names_;  // the accessible label over each cell
 
   void PlaceNames();

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -146,6 +147,17 @@ QString FormatFooter(const QString& pattern, const SummaryValue& value,
 
 QString FormatFooter(const QString& pattern, const SummaryValue& value) {
   return FormatFooter(pattern, value, QLocale::system().decimalPoint());
+}
+
+double RoundedFigure(const SummaryValue& value, int decimals) {
+  if (std::holds_alternative<std::monostate>(value)) return 0;
+  if (const auto* r = std::get_if<double>(&value); r != nullptr && !std::isfinite(*r)) return *r;
+  Digits d = ToDigits(value);
+  Round(d, decimals);
+  const std::string text = d.fraction.empty() ? d.whole : d.whole + '.' + d.fraction;
+  double number = 0;  // from_chars ignores the locale, which may write "," for the point
+  std::from_chars(text.data(), text.data() + text.size(), number);
+  return d.negative && number != 0 ? -number : number;
 }
 
 }  // namespace mirolet::grid

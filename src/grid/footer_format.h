@@ -34,4 +34,9 @@ QString FormatFooter(const QString& pattern, const SummaryValue& value,
 // The same with the system locale's decimal separator.
 QString FormatFooter(const QString& pattern, const SummaryValue& value);
 
+// The number a footer's text shows for a value at `decimals` places, as the nearest double:
+// rounded as the text is, so that a sum of doubles that came to 40.599999999999994 is 40.6 at
+// two places. No value is 0; a double that is not finite stays as it is.
+double RoundedFigure(const SummaryValue& value, int decimals);
+
 }  // namespace mirolet::grid

@@ -76,15 +76,15 @@ void FooterSummaries::RecomputeSums(int firstColumn, int lastColumn) {
 }
 
 void FooterSummaries::Show() {
-  std::map<int, QString> cells;
-  std::map<int, Qt::Alignment> alignment;
+  std::map<int, FooterBar::Cell> cells;
   for (std::size_t i = 0; i < summaries_.size() && i < texts_.size(); ++i) {
     const int column = ColumnOf(summaries_[i]);
     if (column < 0) continue;
-    cells[column] = texts_[i];
-    alignment[column] = AlignmentOf(model_.Column(column).kind);
+    cells[column] = {.text = texts_[i],
+                     .alignment = AlignmentOf(model_.Column(column).kind),
+                     .caption = model_.Caption(column)};
   }
-  bar_.SetCells(std::move(cells), std::move(alignment));
+  bar_.SetCells(std::move(cells));
 }
 
 std::vector<ReportSummary> FooterSummaries::ForReport(const std::vector<int>& columns) const {

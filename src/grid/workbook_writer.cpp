@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QString>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "grid/footer_format.h"
 #include "grid/replace_file.h"
 #include "grid/report_content.h"
 #include "grid/sheet_formats.h"
@@ -25,6 +27,16 @@ namespace {
 constexpr lxw_row_t kHeaderRow = 5;
 // The width of an upright A4 page inside the spreadsheet's default margins, in screen pixels.
 constexpr double kPortraitPixels = 680;
+// Money is stored to the penny, as the grid and the footer show it.
+constexpr int kMoneyPlaces = 2;
+
+// An amount of money as the grid's cell shows it: the fixed-point text its currency text is
+// made of (the exact binary value rounded, halves away from zero), read back. A calculated
+// balance of -39.99999999999997 is stored as -40, not as the tail the arithmetic left.
+double ToPennies(double amount) {
+  const double pennies = QString::number(amount, 'f', kMoneyPlaces).toDouble();
+  return pennies == 0 ? 0.0 : pennies;  // an amount that rounds to nothing is 0, not -0
+}
 
 // Owns a libxlsxwriter workbook: closing writes the file and frees it, and a workbook given
 // up half-way is closed all the same (the library frees its rows' temporary files only then);
@@ -183,7 +195,8 @@ class SheetWriter {
         number = *r;
       }
       if (std::isfinite(number))
-        return Check(worksheet_write_number(sheet_, row, c, number, format));
+        return Check(worksheet_write_number(
+            sheet_, row, c, kind == ColumnKind::Money ? ToPennies(number) : number, format));
     }
     WriteText(row, c, content_.cell(shownRow, static_cast<int>(c)));
   }
@@ -228,8 +241,11 @@ class SheetWriter {
       // 109 and 103: the sum and the count of the cells a filter (or the user) has not hidden.
       const std::string formula =
           std::string("=SUBTOTAL(") + (count ? "103," : "109,") + range + ")";
-      Check(worksheet_write_formula_num(sheet_, row, c, formula.c_str(), format,
-                                        Figure(summary.value)));
+      // A sum of money is cached to the penny, as the footer shows it.
+      const bool money = !count && content_.columns[c].kind == ColumnKind::Money;
+      Check(worksheet_write_formula_num(
+          sheet_, row, c, formula.c_str(), format,
+          money ? RoundedFigure(summary.value, kMoneyPlaces) : Figure(summary.value)));
     }
   }
 

@@ -73,6 +73,9 @@ LoginFormState ReadLoginSettings(common::SettingsStore& store) {
   if (!store.KeyExists(kLoginSettingsKey)) {
     store.OpenKey(kLoginSettingsKey, true);
     state.keyCreated = true;
+    // A first login needs a protocol as much as any later one: without it a server other than
+    // "local" composes no connection target.
+    state.protocolIndex = int(Protocol::TcpIp);
     return state;
   }
   // A key that cannot be opened is not reported: every value then reads as empty.

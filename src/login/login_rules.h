@@ -55,8 +55,9 @@ struct LoginFormState {
 };
 
 // Opens the store on the login key (creating it, empty, when missing) and reads it into the
-// state the dialog opens with. The key is left open. A value of the wrong type stops the
-// reading: the message goes into `error` and the state stays as filled so far.
+// state the dialog opens with; a key just created reads nothing and chooses TCP/IP, as a key
+// read in full does. The key is left open. A value of the wrong type stops the reading: the
+// message goes into `error` and the state stays as filled so far.
 LoginFormState ReadLoginSettings(common::SettingsStore& store);
 
 // What the user confirmed with OK.

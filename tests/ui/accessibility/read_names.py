@@ -20,7 +20,8 @@ LOGIN_BOXES = [  # (role, name) as a screen reader says them
     ("push button", "Browse for practice"),
 ]
 GRIDS = ["Health company payments", "Patient activity"]
-PAYMENTS_FOOTER = "Count = 0"  # the footer of a summary with no rows yet
+# The footer of a summary with no rows yet: each total named with its column's caption.
+PAYMENTS_FOOTER = ["# Treatments: Count = 0", "# Payments: Count = 0"]
 
 
 def switch_accessibility_on():
@@ -36,6 +37,18 @@ def walk(node, depth=0):
         child = node.getChildAtIndex(i)
         if child is not None:
             yield from walk(child, depth + 1)
+
+
+def said(node):
+    """What a screen reader says a node is called: its name, and the labels it is labelled by.
+    Qt on Linux names an editable combo box by its text (a chosen protocol reads "TCP/IP") and
+    gives its label through the labelled-by relation, which is what a screen reader reads."""
+    names = [node.name]
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            for i in range(relation.getNTargets()):
+                names.append(relation.getTarget(i).name.rstrip(":"))
+    return names
 
 
 def find_app(pid):
@@ -70,7 +83,7 @@ def main():
         if login is None:
             failures.append("no login dialog among %s" % sorted(windows))
         else:
-            seen = [(n.getRoleName(), n.name) for n, _ in walk(login)]
+            seen = [(n.getRoleName(), name) for n, _ in walk(login) for name in said(n)]
             if dump:
                 for n, depth in walk(login):
                     print("%s%s %r" % ("  " * depth, n.getRoleName(), n.name))
@@ -82,9 +95,11 @@ def main():
             if ("table", grid) not in everything:
                 failures.append("no table named %r" % grid)
         payments = windows.get("Mirolet Health Company Payments Checker")
-        if payments is None or ("label", PAYMENTS_FOOTER) not in [
-                (n.getRoleName(), n.name) for n, _ in walk(payments)]:
-            failures.append("payments window: no footer total %r" % PAYMENTS_FOOTER)
+        labels = [] if payments is None else [
+            n.name for n, _ in walk(payments) if n.getRoleName() == "label"]
+        for total in PAYMENTS_FOOTER:
+            if total not in labels:
+                failures.append("payments window: no footer total %r" % total)
         for failure in failures:
             print(failure, file=sys.stderr)
         return 1 if failures else 0

@@ -19,6 +19,8 @@
 #include "diarystats/diarydetails.h"
 #include "diarystats/main.h"
 #include "grid/filter_header.h"
+#include "schema.h"
+#include "support/box_catcher.h"
 #include "support/login_driver.h"
 #include "support/main_window_fixture.h"
 #include "support/qt_printers.h"
@@ -108,6 +110,26 @@ TEST_F(DiaryWindow, LoginShowsTheSummaryAndCancelKeepsIt) {
   EXPECT_TRUE(window_->StatusText().startsWith("Connected to"));
 }
 
+// A user's first start: no settings yet. The dialog opens with TCP/IP chosen, so a server named
+// other than "local" is reached at once with the practice typed.
+TEST_F(DiaryWindow, FirstLoginToANamedServerConnects) {
+  for (const QString server : {"127.0.0.1", "localhost"}) {
+    SCOPED_TRACE(server.toStdString());
+    const test::FreshSettingsFolder settings;
+    auto login = Login(*practice_);
+    login.server = server;
+    const test::BoxCatcher boxes;  // an error box fails the test instead of waiting
+    auto answered = test::TypeNextLogin(login);
+    window_->LogIn1->trigger();
+    ASSERT_TRUE(*answered);
+    EXPECT_TRUE(boxes.Seen().empty()) << boxes.Texts();
+    EXPECT_TRUE(window_->IBDatabase1.Connected());
+    EXPECT_EQ(window_->StatusText(),
+              "Connected to " + server + ":" + QString::fromStdString(practice_->Path()));
+    EXPECT_EQ(Rows(), 2);
+  }
+}
+
 TEST_F(DiaryWindow, BrowsingTheMenuLeavesTheStatusLineAlone) {
   LogIn(Login(*practice_));
   const QString connected = "Connected to localhost:" + QString::fromStdString(practice_->Path());
@@ -157,6 +179,25 @@ TEST_F(DiaryWindow, ASummaryThatFailsAfterAttachIsLostButStaysConnected) {
   EXPECT_TRUE(window_->IBTransaction1.InTransaction()) << "summary lost: transaction active";
   EXPECT_EQ(Rows(), 0);
   window_->IBDatabase1.SetConnected(false);
+}
+
+TEST_F(DiaryWindow, APracticeOfSqlDialect1IsRefusedAtTheConnect) {
+  const mirolet::testing::Dialect1Database old("diary-dialect1",
+                                               practice::PracticeSchemaStatements());
+  auto login = Login(*practice_);
+  login.practice = QString::fromStdString(old.Path());
+  auto box = AnswerNextMessageBox("OK");
+  LogIn(login);
+  ASSERT_TRUE(box->has_value());
+  EXPECT_EQ((*box)->title, "Information");
+  EXPECT_EQ((*box)->text,
+            "This practice database uses SQL dialect 1; these tools read only SQL dialect 3 "
+            "databases.");
+  EXPECT_FALSE(window_->IBDatabase1.Connected());
+  EXPECT_FALSE(window_->StatusText().startsWith("Connected to"))
+      << window_->StatusText().toStdString();
+  EXPECT_FALSE(window_->IBTransaction1.InTransaction());
+  EXPECT_EQ(Rows(), 0);
 }
 
 // The summary's load blocks the window for as long as the server takes: the wait cursor shows

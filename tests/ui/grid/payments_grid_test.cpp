@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -15,11 +16,16 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "grid/filter_bar.h"
 #include "grid/filter_header.h"
 #include "grid/filter_popup.h"
 #include "grid/footer_bar.h"
 #include "grid_fixtures.h"
+#include "support/qt_printers.h"
 
 using namespace mirolet::grid;
 using grid_test::Summary;
@@ -77,6 +83,21 @@ void ClickEntry(FilterPopup* popup, const QString& text) {
   popup->List()->scrollToItem(items.front());
   QTest::mouseClick(popup->List()->viewport(), Qt::LeftButton, {},
                     popup->List()->visualItemRect(items.front()).center());
+}
+
+// What a screen reader is told of a widget's visible children: their names, left to right.
+QStringList AccessibleNames(QWidget* parent) {
+  QAccessibleInterface* widget = QAccessible::queryAccessibleInterface(parent);
+  std::vector<std::pair<int, QString>> found;
+  for (int i = 0; i < widget->childCount(); ++i) {
+    QAccessibleInterface* child = widget->child(i);
+    if (child->state().invisible) continue;
+    found.emplace_back(child->rect().x(), child->text(QAccessible::Name));
+  }
+  std::sort(found.begin(), found.end());
+  QStringList names;
+  for (const auto& [x, name] : found) names << name;
+  return names;
 }
 
 }  // namespace
@@ -254,6 +275,56 @@ TEST(PaymentsGrid, FilterListInTheHeaderFiltersAndClears) {
   // The filter bar's button clears every filter.
   QTest::mouseClick(s.grid.FilterBox()->ClearButton(), Qt::LeftButton);
   EXPECT_EQ(s.grid.RowCountShown(), 5);
+  EXPECT_EQ(s.grid.FilterText(), "");
+}
+
+// Two counts, or two totals, read alike without the column they stand under.
+TEST(PaymentsGrid, AScreenReaderReadsEachFooterTotalWithItsColumnsCaption) {
+  Summary s(Summary::StandardRows());
+  s.query->Open();
+  Show(s.grid);
+  const QString pounds = "\u00A3";
+  const QStringList all = {
+      "# Treatments: Count = 5",
+      pounds + " Treatments: Total = " + pounds + Amount("41.50"),
+      "# Payments: Count = 5",
+      pounds + " Payments: Total = " + pounds + Amount("18.50"),
+      "Balance: -Balance = " + pounds + Amount("23.00"),
+  };
+  EXPECT_EQ(AccessibleNames(s.grid.Footer()), all);
+
+  // The names follow the figures; a total with nothing to add up is not read at all.
+  FilterPopup* popup = OpenFilterList(s, "cxGrid1DBTableView1NAME");
+  ASSERT_NE(popup, nullptr);
+  ClickEntry(popup, "Beta");
+  ASSERT_TRUE(grid_test::ProcessUntil([&] { return s.grid.RowCountShown() == 1; }));
+  const QStringList beta = {
+      "# Treatments: Count = 1",
+      pounds + " Treatments: Total = " + pounds + Amount("25.50"),
+      "# Payments: Count = 1",
+      "Balance: -Balance = " + pounds + Amount("25.50"),
+  };
+  EXPECT_EQ(AccessibleNames(s.grid.Footer()), beta);
+}
+
+TEST(PaymentsGrid, TheFilterBarsClearButtonIsNamedForAScreenReader) {
+  Summary s(Summary::StandardRows());
+  s.query->Open();
+  Show(s.grid);
+  FilterPopup* popup = OpenFilterList(s, "cxGrid1DBTableView1NAME");
+  ASSERT_NE(popup, nullptr);
+  ClickEntry(popup, "Beta");
+  ASSERT_TRUE(grid_test::ProcessUntil([&] { return s.grid.FilterBox()->isVisible(); }));
+
+  QToolButton* clear = s.grid.FilterBox()->ClearButton();
+  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(clear);
+  EXPECT_EQ(button->role(), QAccessible::Button);
+  EXPECT_EQ(button->text(QAccessible::Name), "Clear filter");
+  EXPECT_EQ(clear->toolTip(), "Clear filter");
+  // Pressed as a screen reader presses it.
+  ASSERT_NE(button->actionInterface(), nullptr);
+  button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_TRUE(grid_test::ProcessUntil([&] { return s.grid.RowCountShown() == 5; }));
   EXPECT_EQ(s.grid.FilterText(), "");
 }
 

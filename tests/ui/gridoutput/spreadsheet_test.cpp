@@ -27,6 +27,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <string>
 
 #include "grid_fixtures.h"
 #include "grid_menu_input.h"
@@ -99,6 +100,11 @@ QJsonObject ReadBack(const QStringList& arguments) {
 
 QJsonObject Cell(const QJsonObject& book, int row, int column) {
   return book["rows"].toArray()[row - 1].toArray()[column - 1].toObject();
+}
+
+// A number with every digit a double holds, where a failure would print 4.15 for 4.149999999999999.
+std::string AllDigits(double number) {
+  return QString::number(number, 'g', 17).toStdString();
 }
 
 QStringList RowTexts(const QJsonArray& row) {
@@ -299,6 +305,69 @@ TEST(GridSpreadsheet, WorkbookIsTheGridAsShownWithTotalsThatFollowTheSheetsFilte
                          "", "Balance = \u00A30.00"}));
   EXPECT_EQ(RowTexts(shown[6].toArray()).value(2), "");
   EXPECT_EQ(RowTexts(shown[8].toArray()).value(2), "\u00A310.00");
+}
+
+// Sums and differences of doubles leave tails (0.01 + 4.14 is 4.1499999999999995) that a
+// spreadsheet would show in full, or that a formula over the cells would carry on: money is
+// stored as the pennies the grid shows, the totals as the pennies the footer shows.
+TEST(GridSpreadsheet, MoneyIsStoredAsThePenniesShown) {
+  // £ Treatments is a double, added up by the server; Balance is payments minus treatments,
+  // worked out in doubles for each row.
+  Summary s({"('Tails', 1, 0.01e0 + 4.14e0, 1, 1.00)", "('Change', 1, 1.0, 1, 1.10)"});
+  s.query->Open();
+  ASSERT_TRUE(mirolet::test::ShowActive(s.grid));
+  ASSERT_EQ(s.grid.FooterText("TOTALTREAT"), "Total = \u00A35.15");
+  ASSERT_EQ(s.grid.FooterText("Balance"), "-Balance = \u00A33.05");
+  QTemporaryDir dir;
+  SaveThroughMenu(s.grid.View(), dir.filePath("pennies"), false);
+  const QJsonObject book = ReadBack({"xlsx", dir.filePath("pennies.xlsx")});
+  ASSERT_FALSE(book.isEmpty());
+
+  struct Column {
+    const char* grid;
+    int sheet;
+  };
+  const Column treated{"cxGrid1DBTableView1TOTALTREAT", 3}, paid{"cxGrid1DBTableView1TOTALPAY", 5},
+      balance{"cxGrid1DBTableView1DBColumn3", 7};
+  struct Money {
+    int row;  // as shown; the sheet's rows start at 7
+    Column column;
+    const char* shown;
+    double stored;
+  };
+  const Money cells[] = {
+      {0, treated, "\u00A34.15", 4.15},     // 4.1499999999999995
+      {0, paid, "\u00A31.00", 1.0},         // an exact decimal
+      {0, balance, "(\u00A33.15)", -3.15},  // -3.1499999999999995
+      {1, treated, "\u00A31.00", 1.0},      // a whole double
+      {1, paid, "\u00A31.10", 1.1},         // an exact decimal
+      {1, balance, "\u00A30.10", 0.1},      // 0.10000000000000009
+  };
+  for (const Money& m : cells) {
+    SCOPED_TRACE(std::string(m.column.grid) + " in row " + std::to_string(m.row));
+    EXPECT_EQ(s.Cell(m.row, m.column.grid), QString::fromUtf8(m.shown));
+    const QJsonObject cell = Cell(book, 7 + m.row, m.column.sheet);
+    EXPECT_EQ(cell["type"].toString(), "n");
+    EXPECT_EQ(cell["value"].toDouble(), m.stored) << AllDigits(cell["value"].toDouble());
+    EXPECT_EQ(cell["format"].toString(), kMoney);
+  }
+
+  // The totals row, under the two rows.
+  struct Total {
+    Column column;
+    double cached;
+  };
+  const Total totals[] = {
+      {treated, 5.15},   // 5.1499999999999995
+      {paid, 2.1},       // exact decimals
+      {balance, -3.05},  // -3.0499999999999994
+  };
+  for (const Total& t : totals) {
+    SCOPED_TRACE(t.column.grid);
+    const QJsonObject cell = Cell(book, 9, t.column.sheet);
+    EXPECT_EQ(cell["type"].toString(), "f");
+    EXPECT_EQ(cell["cached"].toDouble(), t.cached) << AllDigits(cell["cached"].toDouble());
+  }
 }
 
 TEST(GridSpreadsheet, CsvIsTheGridAsShownForOtherPrograms) {

@@ -21,6 +21,7 @@
 #include "schema.h"
 #include "support/login_driver.h"
 #include "support/main_window_fixture.h"
+#include "support/qt_printers.h"
 #include "support/test_database.h"
 #include "support/ui_test_support.h"
 
@@ -148,6 +149,27 @@ TEST_F(PaymentsWindow, LoginAnsweredNoLeavesTheGridEmptyAndConnected) {
   EXPECT_TRUE(window_->StatusText().startsWith("Connected to localhost:"));
 }
 
+// A user's first start: no settings yet. The dialog opens with TCP/IP chosen, so a server named
+// other than "local" is reached at once with the practice typed. (The program itself makes a
+// hidden dialog first, which creates the settings; a window made on its own does not.)
+TEST_F(PaymentsWindow, FirstLoginToANamedServerConnects) {
+  for (const QString server : {"127.0.0.1", "localhost"}) {
+    SCOPED_TRACE(server.toStdString());
+    const test::FreshSettingsFolder settings;
+    auto login = Login();
+    login.server = server;
+    auto answered = test::TypeNextLogin(login);
+    auto retrieve = AnswerNextMessageBox("No");  // any other box fails the test and is closed
+    window_->LogIn1->trigger();
+    ASSERT_TRUE(*answered);
+    ASSERT_TRUE(retrieve->has_value());
+    EXPECT_EQ((*retrieve)->text, "Retrieve data?");
+    EXPECT_TRUE(window_->IBDatabase1.Connected());
+    EXPECT_EQ(window_->StatusText(),
+              "Connected to " + server + ":" + QString::fromStdString(practice_->Path()));
+  }
+}
+
 TEST_F(PaymentsWindow, CancelKeepsTheSummaryAndAsksNothing) {
   LogIn(Login(), "Yes");
   auto login = Login();
@@ -202,6 +224,24 @@ TEST_F(PaymentsWindow, AFailedOpenGoesToTheErrorDisplayAndClearsTheMessageStrip)
   EXPECT_TRUE(window_->IBDatabase1.Connected());
   EXPECT_EQ(Rows(), 0);
   window_->IBDatabase1.Close();
+}
+
+TEST_F(PaymentsWindow, APracticeOfSqlDialect1IsRefusedAtTheConnect) {
+  const mirolet::testing::Dialect1Database old("insurance-dialect1",
+                                               practice::PracticeSchemaStatements());
+  auto login = Login();
+  login.practice = QString::fromStdString(old.Path());
+  auto box = LogIn(login, "OK");
+  ASSERT_TRUE(box->has_value());
+  EXPECT_EQ((*box)->title, "Information");
+  EXPECT_EQ((*box)->text,
+            "This practice database uses SQL dialect 1; these tools read only SQL dialect 3 "
+            "databases.");
+  EXPECT_FALSE(window_->IBDatabase1.Connected());
+  EXPECT_FALSE(window_->StatusText().startsWith("Connected to"))
+      << window_->StatusText().toStdString();
+  EXPECT_EQ(test::ActiveModal(), nullptr) << "no summary is offered";
+  EXPECT_EQ(Rows(), 0);
 }
 
 TEST(PaymentsProgram, StartUpCreatesTheSettingsKeyAtOnce) {

@@ -23,7 +23,7 @@ QStringList Items(const QComboBox* box) {
   return items;
 }
 
-TEST_F(LoginDialogTest, WithoutTheKeyItIsCreatedAndNothingIsFilledIn) {
+TEST_F(LoginDialogTest, WithoutTheKeyItIsCreatedNothingIsFilledInAndTcpIpIsChosen) {
   auto dialog = MakeDialog();
   ASSERT_TRUE(QFileInfo::exists(KeyFile()));
   EXPECT_EQ(QFileInfo(KeyFile()).size(), 0);
@@ -36,11 +36,11 @@ TEST_F(LoginDialogTest, WithoutTheKeyItIsCreatedAndNothingIsFilledIn) {
   EXPECT_EQ(dialog->ComboBox1->currentText(), "");
   EXPECT_EQ(dialog->ComboBox2->count(), 0);
   EXPECT_EQ(dialog->ComboBox2->currentText(), "");
-  EXPECT_EQ(dialog->ComboBox3->currentIndex(), -1);
-  EXPECT_EQ(dialog->ComboBox3->currentText(), "");
+  EXPECT_EQ(dialog->ComboBox3->currentIndex(), 0);
+  EXPECT_EQ(dialog->ComboBox3->currentText(), "TCP/IP");
   EXPECT_EQ(dialog->Edit1->text(), "");
   EXPECT_EQ(dialog->Edit2->text(), "");
-  EXPECT_EQ(dialog->ChosenProtocol(), std::nullopt);
+  EXPECT_EQ(dialog->ChosenProtocol(), Protocol::TcpIp);
 }
 
 TEST_F(LoginDialogTest, StoredRemoteLoginIsFilledIn) {
@@ -146,7 +146,9 @@ TEST_P(LoginProtocolTest, OnlyAChosenEntryCounts) {
 INSTANTIATE_TEST_SUITE_P(
     Choices, LoginProtocolTest,
     ::testing::Values(
-        ProtocolCase{"NoneChosen", [](QComboBox*) {}, "PREVIOUS"},
+        // A first login: the key is created with TCP/IP chosen.
+        ProtocolCase{"AsOpened", [](QComboBox*) {}, "SRV2:P.GDB"},
+        ProtocolCase{"NoneChosen", [](QComboBox* b) { b->setCurrentIndex(-1); }, "PREVIOUS"},
         ProtocolCase{"TcpIp", [](QComboBox* b) { b->setCurrentIndex(0); }, "SRV2:P.GDB"},
         ProtocolCase{"NetBeui", [](QComboBox* b) { b->setCurrentIndex(1); }, "\\\\SRV2\\P.GDB"},
         ProtocolCase{"NovellSpx", [](QComboBox* b) { b->setCurrentIndex(2); }, "SRV2@P.GDB"},

@@ -72,3 +72,37 @@ TEST(FooterFormat, NotANumberIsWrittenPlainly) {
   EXPECT_EQ(FormatFooter("Total = 0.00", std::nan(""), "."), "NAN");
   EXPECT_EQ(FormatFooter("Total = 0.00", -INFINITY, "."), "-INF");
 }
+
+// The number behind a footer's text, as a workbook caches it: the figure rounded as the text
+// rounds it, as the nearest double (compared exactly, so a binary tail left over fails).
+TEST(FooterFormat, RoundedFigureIsTheNumberTheTextShows) {
+  struct Figure {
+    SummaryValue value;
+    int decimals;
+    double expected;
+  };
+  const Figure figures[] = {
+      {0.1 + 0.2, 2, 0.3},
+      {5.1499999999999995, 2, 5.15},
+      {-3.0499999999999994, 2, -3.05},
+      {-39.99999999999997, 2, -40.0},
+      {2.675, 2, 2.68},  // as the text: 15 significant digits first
+      {0.005, 2, 0.01},
+      {-0.005, 2, -0.01},
+      {9.995, 2, 10.0},
+      {1234567.891, 2, 1234567.89},
+      {Decimal{123450}, 2, 12.35},  // exact decimals, halves away from zero
+      {Decimal{-123450}, 2, -12.35},
+      {Decimal{-14000}, 2, -1.4},
+      {std::int64_t{-397}, 2, -397.0},
+      {2.5, 0, 3.0},
+      {std::monostate{}, 2, 0.0},  // no value
+  };
+  for (const Figure& f : figures) {
+    const double figure = RoundedFigure(f.value, f.decimals);
+    EXPECT_EQ(figure, f.expected) << FormatFooter("0.00", f.value, ".").toStdString();
+  }
+  // Rounded to nothing: no sign, as the text has none.
+  EXPECT_FALSE(std::signbit(RoundedFigure(-1.8e-12, 2)));
+  EXPECT_EQ(RoundedFigure(INFINITY, 2), INFINITY);
+}

@@ -89,6 +89,21 @@ TEST_F(FileSettingsStoreTest, WritesKeepTheFilePrivate) {
   EXPECT_EQ(Mode(KeyFile()), mode_t(0600));
 }
 
+TEST_F(FileSettingsStoreTest, AWriteMakesAFileOthersCouldReadPrivate) {
+  // Modes a key's file may come with: copied in, made by hand or by an older program.
+  for (const mode_t mode : {mode_t(0644), mode_t(0666), mode_t(0640), mode_t(0700)}) {
+    SCOPED_TRACE(mode);
+    WriteFile("[General]\nServer=SRV1\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(KeyFile()).constData(), mode), 0);
+    ASSERT_EQ(Mode(KeyFile()), mode);
+    auto store = OpenStore();
+    store->WriteString("Current User", "SMITH");
+    EXPECT_EQ(Mode(KeyFile()), mode_t(0600));
+    EXPECT_EQ(store->ReadString("Server"), "SRV1");
+    EXPECT_EQ(store->ReadString("Current User"), "SMITH");
+  }
+}
+
 TEST_F(FileSettingsStoreTest, MissingAndEmptyValuesReadAsEmpty) {
   WriteFile("[General]\nServer=\nOther=@Invalid()\nBytes=@ByteArray()\n");
   auto store = OpenStore();

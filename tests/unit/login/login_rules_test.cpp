@@ -86,7 +86,7 @@ TEST(ProtocolFromIndexTest, OnlyTheThreeEntriesAreProtocols) {
   EXPECT_EQ(ProtocolFromIndex(3), std::nullopt);
 }
 
-TEST(ReadLoginSettingsTest, MissingKeyIsCreatedAndNothingIsRead) {
+TEST(ReadLoginSettingsTest, MissingKeyIsCreatedNothingIsReadAndTcpIpIsChosen) {
   FakeSettingsStore store;
   store.keyExists = false;
   store.values = {{"Current Database", "X"}, {"Current User", "U"}};
@@ -102,7 +102,8 @@ TEST(ReadLoginSettingsTest, MissingKeyIsCreatedAndNothingIsRead) {
   EXPECT_EQ(state.serverText, "");
   EXPECT_TRUE(state.practiceItems.isEmpty());
   EXPECT_EQ(state.practiceIndex, -1);
-  EXPECT_EQ(state.protocolIndex, -1);
+  // As when the key exists: a first login to a server other than "local" has a protocol.
+  EXPECT_EQ(state.protocolIndex, 0);
   EXPECT_EQ(state.userText, "");
   EXPECT_FALSE(state.error);
 }
