@@ -2,11 +2,13 @@ include(GoogleTest)
 include(MiroletPch)
 
 # mirolet_add_test(NAME SOURCES files... LIBS targets... [LABELS db|ui|unit...]
-#                  [ENVIRONMENT VAR=value...])
+#                  [ENVIRONMENT VAR=value...] [SERIAL])
+# SERIAL: the tests time what they see (pings, a watchdog, frames): CTest runs them with no other
+# test beside them, where the rest run side by side.
 # One GoogleTest executable; its tests are discovered when CTest runs (so window tests are
 # listed under the X server that runs them). Database tests read MIROLET_TEST_DB_DIR.
 function(mirolet_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   # Window tests bring their own main() (a QApplication); the rest take GoogleTest's.
@@ -23,7 +25,17 @@ function(mirolet_add_test name)
   endif()
   # A list passes through the discovery script only with its separators escaped.
   string(REPLACE ";" "\\;" labels "${T_LABELS}")
-  string(REPLACE ";" "\\;" environment "${T_ENVIRONMENT}")
+  # The environment is given by a launcher instead: the discovery script splits an ENVIRONMENT
+  # list into separate properties, so that only its first variable was ever set. The launcher
+  # also runs the listing of the tests, so that it sees what the tests see.
+  if(T_ENVIRONMENT)
+    set_target_properties(${name} PROPERTIES
+      CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${T_ENVIRONMENT}")
+  endif()
+  set(serial "")
+  if(T_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" TIMEOUT 300 ENVIRONMENT "${environment}")
+    PROPERTIES LABELS "${labels}" TIMEOUT 300 ${serial})
 endfunction()

@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "support/own_display.h"
 #include "support/session_bus.h"
 
 int main(int argc, char** argv) {
+  // Before anything reads DISPLAY; goes after the application and its windows.
+  const mirolet::test::OwnDisplay display(argc, argv);
   // Settings go to a folder of the test's own, never the user's.
   QTemporaryDir config;
   qputenv("XDG_CONFIG_HOME", config.path().toUtf8());

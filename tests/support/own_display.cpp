@@ -1,0 +1,82 @@
+#include "support/own_display.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace mirolet::test {
+
+namespace {
+
+constexpr int kStartMs = 20000;  // a loaded machine may take seconds to start a server
+
+bool Asked(int argc, char** argv) {
+  const char* asked = std::getenv("MIROLET_TEST_OWN_DISPLAY");
+  if (asked == nullptr || std::strcmp(asked, "1") != 0) return false;
+  // Listing the tests (CTest's discovery) opens no window.
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--gtest_list_tests") == 0) return false;
+  return true;
+}
+
+[[noreturn]] void Fail(const std::string& why) {
+  std::fprintf(stderr, "own display: %s\n", why.c_str());
+  std::exit(1);
+}
+
+}  // namespace
+
+OwnDisplay::OwnDisplay(int argc, char** argv) {
+  if (!Asked(argc, argv)) return;
+  int pipeFds[2];
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) Fail(std::strerror(errno));
+  const char* screen = std::getenv("MIROLET_SCREEN");
+  std::string screenArg = screen != nullptr ? screen : "1280x1024x24";
+  std::vector<std::string> args = {"Xvfb", "-displayfd", "3",         "-screen",
+                                   "0",    screenArg,    "-nolisten", "tcp"};
+  std::vector<char*> argvOut;
+  for (std::string& a : args) argvOut.push_back(a.data());
+  argvOut.push_back(nullptr);
+  // Forked before the program has any thread. The server ends with the program, however it
+  // ends (a crash, CTest's timeout), and writes the display it chose to descriptor 3.
+  server_ = ::fork();
+  if (server_ < 0) Fail(std::strerror(errno));
+  if (server_ == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    ::dup2(pipeFds[1], 3);
+    ::execvp("Xvfb", argvOut.data());
+    ::_exit(127);
+  }
+  ::close(pipeFds[1]);
+  std::string display;
+  pollfd waiting{pipeFds[0], POLLIN, 0};
+  while (display.find('\n') == std::string::npos && ::poll(&waiting, 1, kStartMs) > 0) {
+    char buffer[32];
+    const ssize_t got = ::read(pipeFds[0], buffer, sizeof buffer);
+    if (got <= 0) break;
+    display.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(pipeFds[0]);
+  if (display.find('\n') == std::string::npos) Fail("Xvfb named no display");
+  display = ":" + display.substr(0, display.find('\n'));
+  ::setenv("DISPLAY", display.c_str(), 1);
+}
+
+OwnDisplay::~OwnDisplay() {
+  if (server_ <= 0) return;
+  ::kill(server_, SIGTERM);
+  int status = 0;
+  ::waitpid(server_, &status, 0);
+}
+
+}  // namespace mirolet::test
