@@ -1,6 +1,16 @@
 include(GoogleTest)
 include(MiroletPch)
 
+# Qt's test library defines the test's build and source folders for QFINDTESTDATA, which no
+# test uses: as absolute paths they would make every clone's test objects differ, and the
+# compiler cache miss them. They are given as the current folder instead.
+if(TARGET Qt6::Test)
+  get_target_property(qt_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+  list(FILTER qt_test_definitions EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
+  list(APPEND qt_test_definitions [[QT_TESTCASE_BUILDDIR="."]] [[QT_TESTCASE_SOURCEDIR="."]])
+  set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${qt_test_definitions}")
+endif()
+
 # mirolet_add_test(NAME SOURCES files... LIBS targets... [LABELS db|ui|unit...]
 #                  [ENVIRONMENT VAR=value...] [SERIAL])
 # SERIAL: the tests time what they see (pings, a watchdog, frames): CTest runs them with no other

@@ -13,6 +13,7 @@
 #include "data/error.h"
 #include "data/query.h"
 #include "data/transaction.h"
+#include "support/beside_tests.h"
 #include "support/test_database.h"
 
 namespace mirolet::practice {
@@ -42,7 +43,7 @@ Outcome Shell(const std::string& command) {
 }
 
 Outcome Mkpractice(const std::vector<std::string>& args) {
-  std::string command = Quoted(MKPRACTICE_PROGRAM);
+  std::string command = Quoted(test::BesideTheTests(MKPRACTICE_PROGRAM));
   for (const std::string& arg : args) command += " " + Quoted(arg);
   return Shell(command);
 }

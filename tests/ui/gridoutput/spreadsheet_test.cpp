@@ -31,6 +31,7 @@
 
 #include "grid_fixtures.h"
 #include "grid_menu_input.h"
+#include "support/beside_tests.h"
 #include "support/box_catcher.h"
 #include "support/ui_test_support.h"
 
@@ -88,7 +89,7 @@ QJsonObject ReadBack(const QStringList& arguments) {
   reader.setProcessEnvironment(environment);
   // Debian's interpreter, the one python3-openpyxl is installed for.
   reader.start(QStringLiteral("/usr/bin/python3"),
-               QStringList{QStringLiteral(SHEET_READER)} + arguments);
+               QStringList{QString::fromStdString(test::BesideTheTests(SHEET_READER))} + arguments);
   if (!reader.waitForFinished(300000) || reader.exitStatus() != QProcess::NormalExit ||
       reader.exitCode() != 0) {
     ADD_FAILURE() << "sheet_reader " << arguments.join(' ').toStdString()

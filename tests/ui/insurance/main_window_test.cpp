@@ -19,6 +19,7 @@
 #include "insurance/main.h"
 #include "insurance/program.h"
 #include "schema.h"
+#include "support/beside_tests.h"
 #include "support/login_driver.h"
 #include "support/main_window_fixture.h"
 #include "support/qt_printers.h"
@@ -251,7 +252,7 @@ TEST(PaymentsProgram, StartUpCreatesTheSettingsKeyAtOnce) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("XDG_CONFIG_HOME", config);
   program.setProcessEnvironment(env);
-  program.start(MIROLET_INSURANCE_EXE, {});
+  program.start(QString::fromStdString(test::BesideTheTests(MIROLET_INSURANCE_EXE)), {});
   ASSERT_TRUE(program.waitForStarted());
   const QString key = config + "/mirolet/HKEY_CURRENT_USER/SOFTWARE/MIROLET/CURRENT.ini";
   EXPECT_TRUE(test::WaitUntil([&] { return QFile::exists(key); }))

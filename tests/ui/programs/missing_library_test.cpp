@@ -16,6 +16,7 @@
 #include <string>
 
 #include "common/program_message_box.h"
+#include "support/beside_tests.h"
 #include "support/ui_test_support.h"
 
 namespace {
@@ -73,7 +74,7 @@ TEST_P(MissingLibrary, ShowsAnApplicationErrorAndEndsWithCodeOne) {
   env.insert("MIROLET_CLIENT_LIBRARY", missing);
   env.insert("XDG_CONFIG_HOME", home.path());
   program.setProcessEnvironment(env);
-  program.start(GetParam().executable, {});
+  program.start(QString::fromStdString(test::BesideTheTests(GetParam().executable)), {});
   ASSERT_TRUE(program.waitForStarted());
 
   // The program's box, found by its title.

@@ -16,6 +16,7 @@
 #include "data/query.h"
 #include "data/transaction.h"
 #include "schema.h"
+#include "support/beside_tests.h"
 #include "support/test_database.h"
 #include "support/ui_test_support.h"
 
@@ -91,7 +92,7 @@ TEST_P(EndedFromOutside, EndsWithTheNormalCodeAndLeavesNoAttachment) {
   }
 
   QProcess program;
-  program.start(ending.executable, {});
+  program.start(QString::fromStdString(test::BesideTheTests(ending.executable)), {});
   ASSERT_TRUE(program.waitForStarted());
   const auto cleanUp = qScopeGuard([&] {
     if (program.state() != QProcess::NotRunning) {
