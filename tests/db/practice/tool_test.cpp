@@ -43,7 +43,7 @@ Outcome Shell(const std::string& command) {
 }
 
 Outcome Mkpractice(const std::vector<std::string>& args) {
-  std::string command = Quoted(test::BesideTheTests(MKPRACTICE_PROGRAM));
+  std::string command = Quoted(mirolet::test::BesideTheTests(MKPRACTICE_PROGRAM));
   for (const std::string& arg : args) command += " " + Quoted(arg);
   return Shell(command);
 }

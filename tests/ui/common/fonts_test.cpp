@@ -50,7 +50,7 @@ TEST(FontFaces, WithoutLiberationSansTheGenericSansSerifStandsIn) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("FONTCONFIG_FILE", config.fileName());
   probe.setProcessEnvironment(env);
-  probe.start(QString::fromStdString(test::BesideTheTests(MIROLET_FONT_PROBE_EXE)), {});
+  probe.start(QString::fromStdString(mirolet::test::BesideTheTests(MIROLET_FONT_PROBE_EXE)), {});
   ASSERT_TRUE(probe.waitForFinished(60000));
   ASSERT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
   const QStringList faces = QString::fromUtf8(probe.readAllStandardOutput()).split('\n');

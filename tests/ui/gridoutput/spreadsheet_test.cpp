@@ -88,8 +88,9 @@ QJsonObject ReadBack(const QStringList& arguments) {
   environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
   reader.setProcessEnvironment(environment);
   // Debian's interpreter, the one python3-openpyxl is installed for.
-  reader.start(QStringLiteral("/usr/bin/python3"),
-               QStringList{QString::fromStdString(test::BesideTheTests(SHEET_READER))} + arguments);
+  reader.start(
+      QStringLiteral("/usr/bin/python3"),
+      QStringList{QString::fromStdString(mirolet::test::BesideTheTests(SHEET_READER))} + arguments);
   if (!reader.waitForFinished(300000) || reader.exitStatus() != QProcess::NormalExit ||
       reader.exitCode() != 0) {
     ADD_FAILURE() << "sheet_reader " << arguments.join(' ').toStdString()

@@ -252,7 +252,7 @@ TEST(PaymentsProgram, StartUpCreatesTheSettingsKeyAtOnce) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("XDG_CONFIG_HOME", config);
   program.setProcessEnvironment(env);
-  program.start(QString::fromStdString(test::BesideTheTests(MIROLET_INSURANCE_EXE)), {});
+  program.start(QString::fromStdString(mirolet::test::BesideTheTests(MIROLET_INSURANCE_EXE)), {});
   ASSERT_TRUE(program.waitForStarted());
   const QString key = config + "/mirolet/HKEY_CURRENT_USER/SOFTWARE/MIROLET/CURRENT.ini";
   EXPECT_TRUE(test::WaitUntil([&] { return QFile::exists(key); }))

@@ -74,7 +74,7 @@ TEST_P(MissingLibrary, ShowsAnApplicationErrorAndEndsWithCodeOne) {
   env.insert("MIROLET_CLIENT_LIBRARY", missing);
   env.insert("XDG_CONFIG_HOME", home.path());
   program.setProcessEnvironment(env);
-  program.start(QString::fromStdString(test::BesideTheTests(GetParam().executable)), {});
+  program.start(QString::fromStdString(mirolet::test::BesideTheTests(GetParam().executable)), {});
   ASSERT_TRUE(program.waitForStarted());
 
   // The program's box, found by its title.

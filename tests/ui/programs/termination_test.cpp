@@ -92,7 +92,7 @@ TEST_P(EndedFromOutside, EndsWithTheNormalCodeAndLeavesNoAttachment) {
   }
 
   QProcess program;
-  program.start(QString::fromStdString(test::BesideTheTests(ending.executable)), {});
+  program.start(QString::fromStdString(mirolet::test::BesideTheTests(ending.executable)), {});
   ASSERT_TRUE(program.waitForStarted());
   const auto cleanUp = qScopeGuard([&] {
     if (program.state() != QProcess::NotRunning) {
