@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "chart/chart_offer.h"
 #include "common/fonts.h"
 #include "common/frame_fit.h"
 #include "common/menu_keys.h"
@@ -59,6 +60,7 @@ grid::DataGrid* AddSummaryGrid(const MainWindowBody& body, const QString& access
   grid->View()->setAccessibleName(accessibleName);
   grid->SetEditable(false);
   grid->SetReadTexts({"the summary", "Reading the summary was stopped; no figures are shown."});
+  chart::OfferChart(*grid);
   body.layout->addWidget(grid, 1);
   return grid;
 }

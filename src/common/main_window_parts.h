@@ -67,7 +67,7 @@ void KeepMenuAndBand(Window& window, const MainWindowBody& body) {
 }
 
 // The summary grid under the band, stretched: read-only, named "cxGrid1", with the screen
-// reader's name given, and read texts for "the summary".
+// reader's name given, read texts for "the summary" and "Chart..." in its context menu.
 grid::DataGrid* AddSummaryGrid(const MainWindowBody& body, const QString& accessibleName);
 
 // The summary grid shows the query, its fields defined; a printed report names the practice

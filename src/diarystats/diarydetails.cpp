@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "chart/chart_offer.h"
 #include "common/banded_column.h"
 #include "common/error_display.h"
 #include "common/fonts.h"
@@ -165,6 +166,7 @@ TfrmDiaryDetails::TfrmDiaryDetails(data::Database& database, const grid::GridSty
   cxGrid1->SetReportSource(common::PracticeNameOf(database));
   cxGrid1->OnError = [](const std::exception& e) { common::ShowDefaultError(ErrorText(e)); };
   cxGrid1->ConfirmDelete = [] { return common::AskConfirmation("Delete record?"); };
+  chart::OfferChart(*cxGrid1);
   layout->addWidget(cxGrid1, 1);
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "chart/chart_offer.h"
 #include "common/banded_column.h"
 #include "common/fonts.h"
 #include "common/frame_fit.h"
@@ -43,6 +44,7 @@ DrilldownWindow::DrilldownWindow(const grid::GridStyleSheet& styleSheet, QWidget
   cxGrid1->SetStyleSheet(styleSheet);
   // A report or spreadsheet that cannot be written says so, as in the main windows.
   common::ShowGridErrors(*cxGrid1);
+  chart::OfferChart(*cxGrid1);
   layout->addWidget(cxGrid1, 1);
 }
 

@@ -122,6 +122,9 @@ void DataGrid::FollowModel() {
   // A post takes what the open editor holds first; a value the field refuses refuses the row.
   model_->GiveEditorValues = [this] { view_->CloseOpenEditor(true); };
   connect(model_, &QueryTableModel::QueryReset, this, &DataGrid::QueryReset);
+  connect(model_, &QueryTableModel::QueryReset, this, [this] {
+    if (model_->Query() == nullptr || !model_->Query()->Active()) emit QueryClosed();
+  });
   // Rows may be kept across a close and the reopen that follows when the view shows them in
   // the query's own order, unfiltered, and no cell is being edited: each row then stays the
   // same row of the view, and only the cells drawn with other values are drawn again.
@@ -165,7 +168,9 @@ void DataGrid::FollowRowsShown() {
   // The footer covers the rows shown: it follows every change of them (a deleted row once
   // its removal has reached the views).
   const auto rowsShownChanged = [this] {
-    if (model_->InStep()) footerSummaries_->Recompute();
+    if (!model_->InStep()) return;
+    footerSummaries_->Recompute();
+    emit ShownChanged();
   };
   connect(proxy_, &QAbstractItemModel::modelReset, this, rowsShownChanged);
   connect(proxy_, &QAbstractItemModel::layoutChanged, this, rowsShownChanged);
@@ -174,6 +179,7 @@ void DataGrid::FollowRowsShown() {
   connect(proxy_, &QAbstractItemModel::dataChanged, this,
           [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
             footerSummaries_->RecomputeSums(topLeft.column(), bottomRight.column());
+            emit ShownChanged();
           });
   connect(proxy_, &QAbstractItemModel::layoutChanged, this, &DataGrid::UpdateNavigator);
   connect(proxy_, &GridProxy::FiltersChanged, this, &DataGrid::AfterFilterChanged);
@@ -185,6 +191,9 @@ void DataGrid::FollowCurrentRow() {
   };
   connect(selection_, &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) { follower_->ViewCurrentRowChanged(current); });
+  connect(selection_, &QItemSelectionModel::currentChanged, this, &DataGrid::UpdateColumnActions);
+  // Without a current cell the focused column is the first one shown, which a move changes.
+  connect(header_, &QHeaderView::sectionMoved, this, &DataGrid::UpdateColumnActions);
 }
 
 void DataGrid::FollowHeader() {
@@ -332,6 +341,7 @@ void DataGrid::SetColumns(std::vector<ColumnDef> columns) {
   model_->SetColumns(std::move(columns));
   ApplyColumnWidths();
   footerSummaries_->Recompute();
+  UpdateColumnActions();
 }
 
 const std::vector<ColumnDef>& DataGrid::Columns() const {
@@ -496,6 +506,7 @@ void DataGrid::UpdateFilterBar() {
 void DataGrid::AfterFilterChanged() {
   UpdateFilterBar();
   footerSummaries_->Recompute();
+  emit ShownChanged();
   // The query's row stays current when it is still shown; otherwise the first row shown
   // becomes current, so that the query never sits on a row the user cannot see.
   if (follower_->ShownQueryRow() >= 0 || proxy_->rowCount() == 0) {
@@ -733,6 +744,25 @@ void DataGrid::AddContextAction(QAction* action) {
   menu_->AddWindowAction(action);
 }
 
+void DataGrid::AddColumnContextAction(QAction* action,
+                                      std::function<bool(const ColumnDef&)> appliesTo) {
+  columnActions_.push_back({action, std::move(appliesTo)});
+  menu_->AddColumnAction(action);
+  UpdateColumnActions();
+}
+
+int DataGrid::CurrentColumn() const {
+  return follower_->CurrentColumn();
+}
+
+void DataGrid::UpdateColumnActions() {
+  const int column = follower_->CurrentColumn();
+  const auto& columns = model_->Columns();
+  const bool valid = column >= 0 && column < static_cast<int>(columns.size());
+  for (const ColumnAction& item : columnActions_)
+    item.action->setEnabled(valid && item.appliesTo(columns[static_cast<std::size_t>(column)]));
+}
+
 void DataGrid::OpenContextMenu(const QPoint& globalPos) {
   const bool rows = proxy_->rowCount() > 0;
   menu_->Copy()->setEnabled(rows && selection_->hasSelection());
@@ -741,6 +771,7 @@ void DataGrid::OpenContextMenu(const QPoint& globalPos) {
   for (QAction* item :
        {menu_->SortAscending(), menu_->SortDescending(), menu_->NoSorting(), menu_->FilterList()})
     item->setEnabled(columns);
+  UpdateColumnActions();
   menu_->Open(globalPos);
 }
 
@@ -761,7 +792,7 @@ ReportContent DataGrid::ShownReport() const {
     // As wide as shown at 100 %: larger text on screen does not change the report.
     content.columns.push_back({model_->Caption(c), header_->sectionSize(c) / Zoom(),
                                AlignmentOf(model_->Column(c).kind) == Qt::AlignRight,
-                               model_->Column(c).kind});
+                               model_->Column(c).kind, c});
   }
   // The rows are the ones held already: one index a row, and each cell's text made as its
   // page is painted.

@@ -110,6 +110,11 @@ class DataGrid : public QWidget {
   // A window's own item for the context menu: it goes at the top, above the grid's items, and
   // its shortcut works while the view has the focus.
   void AddContextAction(QAction* action);
+  // An item of the context menu for the focused column: enabled only on the columns
+  // `appliesTo` accepts, kept so as the focus moves (its shortcut follows it too).
+  void AddColumnContextAction(QAction* action, std::function<bool(const ColumnDef&)> appliesTo);
+  // The column (an index into Columns()) that has the focus, -1 when none.
+  int CurrentColumn() const;
   // Opens the context menu at a global position, as a right click does.
   void OpenContextMenu(const QPoint& globalPos);
   GridMenu* ContextMenu() const { return menu_; }
@@ -155,6 +160,12 @@ class DataGrid : public QWidget {
   // Without it the grid asks "Delete record?" itself.
   std::function<bool()> ConfirmDelete;
 
+ signals:
+  // What the grid shows changed: its rows, their order, a filter or a value shown.
+  void ShownChanged();
+  // The query was closed or taken away: the grid shows nothing of it.
+  void QueryClosed();
+
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -180,6 +191,7 @@ class DataGrid : public QWidget {
   void QueryReset();
   void AfterFilterChanged();
   void UpdateNavigator();
+  void UpdateColumnActions();
   void UpdateFilterBar();
   void UpdateScrollBar();
   void ApplyColumnWidths();
@@ -207,6 +219,11 @@ class DataGrid : public QWidget {
   ReadProgress* readProgress_ = nullptr;
   RowFollower* follower_ = nullptr;  // the view's and the query's current rows in step
   std::unique_ptr<FooterSummaries> footerSummaries_;
+  struct ColumnAction {
+    QAction* action;
+    std::function<bool(const ColumnDef&)> appliesTo;
+  };
+  std::vector<ColumnAction> columnActions_;
   QAction* postKeys_;  // Ctrl+Enter: the navigator's post, from the keyboard
 
   GridStyleSheet sheet_;

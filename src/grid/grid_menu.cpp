@@ -40,6 +40,12 @@ void GridMenu::AddWindowAction(QAction* action) {
   windowActions_.append(action);
 }
 
+void GridMenu::AddColumnAction(QAction* action) {
+  action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  view_->addAction(action);
+  columnActions_.append(action);
+}
+
 QMenu* GridMenu::Open(const QPoint& globalPos) {
   auto* menu = new QMenu(view_);
   menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -59,6 +65,7 @@ QMenu* GridMenu::Open(const QPoint& globalPos) {
   menu->addAction(print_);
   menu->addAction(pdf_);
   menu->addAction(spreadsheet_);
+  menu->addActions(columnActions_);
   menu->popup(globalPos);
   return menu;
 }

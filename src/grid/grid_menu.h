@@ -1,8 +1,9 @@
 #pragma once
 // A grid's context menu, opened by a right click, the keyboard's menu key or Shift+F10: the
 // window's own items first (above a separator), then Copy, Select all, the focused column's
-// sorting (ascending, descending, none) and filter list, Print preview, Print, Save as PDF and
-// Save as Spreadsheet, with their shortcuts shown. Print (Ctrl+P), Save as Spreadsheet
+// sorting (ascending, descending, none) and filter list, Print preview, Print, Save as PDF,
+// Save as Spreadsheet and the items that apply to the focused column, with their shortcuts
+// shown. Print (Ctrl+P), Save as Spreadsheet
 // (Ctrl+Shift+S) and the window's items also work from the keyboard while the view has the
 // focus; Copy and Select all are the view's own keys.
 
@@ -23,6 +24,9 @@ class GridMenu : public QObject {
   explicit GridMenu(QWidget* view);
 
   void AddWindowAction(QAction* action);
+  // An item that works on the focused column; it goes last, with the output items. Its
+  // shortcut also works while the view has the focus.
+  void AddColumnAction(QAction* action);
   // Opens the menu at a global position; it goes when it closes.
   QMenu* Open(const QPoint& globalPos);
 
@@ -40,6 +44,7 @@ class GridMenu : public QObject {
  private:
   QWidget* view_;
   QList<QAction*> windowActions_;
+  QList<QAction*> columnActions_;
   QAction* copy_;
   QAction* selectAll_;
   QAction* preview_;

@@ -22,6 +22,7 @@ struct ReportColumn {
   double width = 0;  // as shown, in screen pixels
   bool alignRight = false;
   ColumnKind kind = ColumnKind::Text;
+  int source = -1;  // the grid's own index of the column (DataGrid::Columns())
 };
 
 struct ReportSummary {

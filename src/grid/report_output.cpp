@@ -37,16 +37,7 @@ void WriteReportPdf(const ReportPainter& report, const QString& path) {
                                  .toStdString());
 }
 
-namespace {
-
-struct FileType {
-  QString filter;  // "PDF files (*.pdf)"
-  QString suffix;  // "pdf"
-};
-
-// Qt's own dialog, the same on every desktop (and one a test can answer), with the name
-// suggested from the caption; the path and the type chosen, or an empty path when cancelled.
-// A name typed with one of the types' suffixes is of that type whatever type is chosen.
+// Qt's own dialog, the same on every desktop (and one a test can answer).
 std::pair<QString, int> AskSavePath(QWidget* parent, const QString& title,
                                     const std::vector<FileType>& types, const QString& caption) {
   QFileDialog dialog(parent, title);
@@ -74,8 +65,6 @@ std::pair<QString, int> AskSavePath(QWidget* parent, const QString& title,
   return {path,
           static_cast<int>(std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())))};
 }
-
-}  // namespace
 
 QString AskPdfPath(QWidget* parent, const QString& caption) {
   return AskSavePath(parent, QStringLiteral("Save as PDF"),

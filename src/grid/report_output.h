@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 class QWidget;
 
 namespace mirolet::grid {
@@ -14,6 +17,16 @@ struct ReportContent;
 
 // Writes the report as a PDF file; throws an error naming the file when it cannot.
 void WriteReportPdf(const ReportPainter& report, const QString& path);
+struct FileType {
+  QString filter;  // "PDF files (*.pdf)"
+  QString suffix;  // "pdf"
+};
+
+// Qt's own save dialog, as every "Save as" of the tools asks: the name suggested from the
+// caption, the first type chosen. The path and the index of its type, or an empty path when
+// cancelled; a name typed with one of the types' suffixes is of that type.
+std::pair<QString, int> AskSavePath(QWidget* parent, const QString& title,
+                                    const std::vector<FileType>& types, const QString& caption);
 // Asks where to save the PDF (the name suggested from the caption); empty when cancelled.
 QString AskPdfPath(QWidget* parent, const QString& caption);
 // Asks for a printer, then prints; nothing when the dialog is cancelled.

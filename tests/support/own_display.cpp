@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@ namespace mirolet::test {
 namespace {
 
 constexpr int kStartMs = 20000;  // a loaded machine may take seconds to start a server
+constexpr const char* kStartLock = "/tmp/mirolet-xvfb-start.lock";
 
 bool Asked(int argc, char** argv) {
   const char* asked = std::getenv("MIROLET_TEST_OWN_DISPLAY");
@@ -38,6 +40,11 @@ bool Asked(int argc, char** argv) {
 
 OwnDisplay::OwnDisplay(int argc, char** argv) {
   if (!Asked(argc, argv)) return;
+  // Two servers choosing a display at once can both take the same number, so servers start
+  // one at a time (tests/support/under-window-manager takes the same lock). The server does not
+  // inherit the lock; it is let go once the server has named its display, ready for clients.
+  const int startLock = ::open(kStartLock, O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+  if (startLock < 0 || ::flock(startLock, LOCK_EX) != 0) Fail(std::strerror(errno));
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) Fail(std::strerror(errno));
   const char* screen = std::getenv("MIROLET_SCREEN");
@@ -67,6 +74,7 @@ OwnDisplay::OwnDisplay(int argc, char** argv) {
     display.append(buffer, static_cast<std::size_t>(got));
   }
   ::close(pipeFds[0]);
+  ::close(startLock);
   if (display.find('\n') == std::string::npos) Fail("Xvfb named no display");
   display = ":" + display.substr(0, display.find('\n'));
   ::setenv("DISPLAY", display.c_str(), 1);

@@ -17,8 +17,6 @@
 
 namespace grid_output_test {
 
-namespace {
-
 QMenu* WaitForMenu() {
   QMenu* menu = nullptr;
   mirolet::test::WaitUntil([&] {
@@ -28,6 +26,8 @@ QMenu* WaitForMenu() {
   if (menu == nullptr) ADD_FAILURE() << "no context menu opened";
   return menu;
 }
+
+namespace {
 
 QString Plain(QString text) {
   return text.remove(QLatin1Char('&'));

@@ -16,6 +16,8 @@ struct Summary;
 
 namespace grid_output_test {
 
+// The context menu that has opened, once it shows; null (and a test failure) when none does.
+QMenu* WaitForMenu();
 // A right click on a point of the view's rows, sent through the window as the X server sends
 // it; the menu that opened, or null (and a test failure).
 QMenu* RightClick(QTableView* view, const QPoint& inViewport);
