@@ -259,6 +259,10 @@ TEST_F(PaymentsChart, ADrillDownsGridOffersItsChartOverTheDrillDown) {
   bool ownedByTheDrillDown = false;
   auto answered = test::OnNextModal<insurance::TfrmCompanyAccounts>(
       [&](insurance::TfrmCompanyAccounts* accounts) {
+        // Shortcuts reach only the active window; without a window manager nobody activates
+        // the drill-down but the test.
+        accounts->activateWindow();
+        ASSERT_TRUE(test::WaitUntil([&] { return accounts->isActiveWindow(); }));
         chart_test::ClickCell(*accounts->cxGrid1, "AccountsBalance");
         QTest::keyClick(accounts->cxGrid1->View(), Qt::Key_H,
                         Qt::ControlModifier | Qt::ShiftModifier);
