@@ -1,6 +1,7 @@
 #include "chart/chart_bars.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace mirolet::chart {
@@ -33,8 +34,13 @@ BarChoice ChooseBars(const std::vector<std::int64_t>& values, int mostBars) {
   });
   choice.kept.assign(order.begin(), order.begin() + own);
   std::sort(choice.kept.begin(), choice.kept.end());
-  for (auto it = order.begin() + own; it != order.end(); ++it)
-    choice.othersSum += values[static_cast<std::size_t>(*it)];
+  for (auto it = order.begin() + own; it != order.end(); ++it) {
+    const std::int64_t value = values[static_cast<std::size_t>(*it)];
+    // A sum past the range stops at its end instead of wrapping round to the other sign.
+    if (__builtin_add_overflow(choice.othersSum, value, &choice.othersSum))
+      choice.othersSum = value > 0 ? std::numeric_limits<std::int64_t>::max()
+                                   : std::numeric_limits<std::int64_t>::min();
+  }
   choice.othersCount = count - own;
   return choice;
 }

@@ -13,6 +13,9 @@ using mirolet::chart::ChooseBars;
 
 namespace {
 
+constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
+
 std::vector<std::int64_t> Rising(int count) {
   std::vector<std::int64_t> values(static_cast<std::size_t>(count));
   std::iota(values.begin(), values.end(), 1);
@@ -41,6 +44,8 @@ TEST(ChooseBars, KeepsTheLargestBySizeInTheGridsOrder) {
       {"ties go to the row shown first", {7, 7, 7, 7, 7}, 3, {0, 1}, 3, 21},
       {"equal debt and credit: the first shown", {-4, 4, 1, 1}, 2, {0}, 3, 6},
       {"the Others sum keeps its sign", {100, -1, -2, -3}, 2, {0}, 3, -6},
+      {"an Others sum past the range stops at its end", {kMost, kMost, 1}, 2, {0}, 2, kMost},
+      {"and past its other end too", {kLeast, kLeast, -1}, 2, {0}, 2, kLeast},
   };
   for (const Case& c : cases) {
     const BarChoice choice = ChooseBars(c.values, c.mostBars);
