@@ -122,9 +122,6 @@ void DataGrid::FollowModel() {
   // A post takes what the open editor holds first; a value the field refuses refuses the row.
   model_->GiveEditorValues = [this] { view_->CloseOpenEditor(true); };
   connect(model_, &QueryTableModel::QueryReset, this, &DataGrid::QueryReset);
-  connect(model_, &QueryTableModel::QueryReset, this, [this] {
-    if (model_->Query() == nullptr || !model_->Query()->Active()) emit QueryClosed();
-  });
   // Rows may be kept across a close and the reopen that follows when the view shows them in
   // the query's own order, unfiltered, and no cell is being edited: each row then stays the
   // same row of the view, and only the cells drawn with other values are drawn again.
@@ -506,7 +503,6 @@ void DataGrid::UpdateFilterBar() {
 void DataGrid::AfterFilterChanged() {
   UpdateFilterBar();
   footerSummaries_->Recompute();
-  emit ShownChanged();
   // The query's row stays current when it is still shown; otherwise the first row shown
   // becomes current, so that the query never sits on a row the user cannot see.
   if (follower_->ShownQueryRow() >= 0 || proxy_->rowCount() == 0) {
@@ -527,6 +523,7 @@ void DataGrid::showEvent(QShowEvent* event) {
 void DataGrid::QueryReset() {
   follower_->SyncViewToQuery();
   UpdateNavigator();
+  if (model_->Query() == nullptr || !model_->Query()->Active()) emit QueryClosed();
 }
 
 // ---- actions -----------------------------------------------------------------------------

@@ -103,16 +103,24 @@ QString QueryTableModel::DisplayText(int row, int column) const {
   return CellText(RawValue(row, column), Column(column).kind, TextSet(column));
 }
 
+namespace {
+
+// Trailing blanks: a CHAR column's padding, which the server neither counts nor keeps apart.
+QString WithoutTrailingBlanks(QString text) {
+  qsizetype end = text.size();
+  while (end > 0 && text[end - 1] == QLatin1Char(' ')) --end;
+  text.truncate(end);
+  return text;
+}
+
+}  // namespace
+
 QString QueryTableModel::EditText(int row, int column) const {
-  QString text = DisplayText(row, column);
   // A CHAR column's padding is the server's, not the user's: an editor opens at the text's
   // end, so that a letter typed there is appended, and the server pads again what is written.
-  if (const data::Field* field = FieldOf(column); field != nullptr && field->TextPadded()) {
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == QLatin1Char(' ')) --end;
-    text.truncate(end);
-  }
-  return text;
+  const data::Field* field = FieldOf(column);
+  const QString text = DisplayText(row, column);
+  return field != nullptr && field->TextPadded() ? WithoutTrailingBlanks(text) : text;
 }
 
 QString QueryTableModel::Caption(int column) const {
@@ -226,9 +234,7 @@ data::Value QueryTableModel::ToFieldValue(int column, const data::Field& field,
   if (field.DataType() == data::FieldType::String && field.TextLength() > 0) {
     // Trailing blanks do not count, as the server does not count them (a CHAR column's padding
     // comes back with the value).
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == QLatin1Char(' ')) --end;
-    const qsizetype length = CharacterCount(text.left(end));
+    const qsizetype length = CharacterCount(WithoutTrailingBlanks(text));
     if (length > field.TextLength())
       throw data::Error("Field '" + field.DisplayName() + "' holds at most " +
                         std::to_string(field.TextLength()) + " characters; the text has " +
@@ -280,9 +286,7 @@ bool QueryTableModel::Refuse(const QModelIndex& index, const QVariant& value,
     // and the row cannot be posted without it.
     if (index.row() == query_->RecNo()) {
       query_->Edit();
-      const auto kept = std::find_if(refused_.begin(), refused_.end(), [&](const RefusedValue& r) {
-        return r.column == index.column();
-      });
+      const auto kept = FindRefused(index.column());
       RefusedValue refused{index.column(), value.toString(), std::current_exception()};
       if (kept != refused_.end())
         *kept = std::move(refused);
@@ -298,9 +302,13 @@ bool QueryTableModel::Refuse(const QModelIndex& index, const QVariant& value,
   return false;
 }
 
+std::vector<QueryTableModel::RefusedValue>::iterator QueryTableModel::FindRefused(int column) {
+  return std::find_if(refused_.begin(), refused_.end(),
+                      [column](const RefusedValue& r) { return r.column == column; });
+}
+
 void QueryTableModel::ForgetRefused(int column) {
-  const auto kept = std::find_if(refused_.begin(), refused_.end(),
-                                 [column](const RefusedValue& r) { return r.column == column; });
+  const auto kept = FindRefused(column);
   if (kept == refused_.end()) return;
   refused_.erase(kept);
   const int row = QueryRow();

@@ -137,7 +137,8 @@ class QueryTableModel : public QAbstractTableModel, private data::DataLink {
     std::exception_ptr error;
   };
   std::vector<RefusedValue> refused_;  // of the query's current row, in editing
-  bool quietRefusals_ = false;         // the post asks: it says why itself
+  std::vector<RefusedValue>::iterator FindRefused(int column);
+  bool quietRefusals_ = false;  // the post asks: it says why itself
 };
 
 }  // namespace mirolet::grid

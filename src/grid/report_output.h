@@ -17,6 +17,7 @@ struct ReportContent;
 
 // Writes the report as a PDF file; throws an error naming the file when it cannot.
 void WriteReportPdf(const ReportPainter& report, const QString& path);
+
 struct FileType {
   QString filter;  // "PDF files (*.pdf)"
   QString suffix;  // "pdf"
