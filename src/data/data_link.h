@@ -30,11 +30,15 @@ class DataLink {
   // the field cannot take): nothing is written and the row stays in editing.
   virtual void UpdateRecord() {}
   virtual void DataSetDestroyed() {}  // the query is going: let go of it
+  // Told of every read before its rows are asked for, and once it is over however it ended:
+  // meanwhile the connection's thread fills the query's rows, which must not be looked at.
+  virtual void DataSetReadBegins() {}
+  virtual void DataSetReadOver() {}
   // An open is reading its rows: told once the read has taken a quarter of a second (after
   // the statement has run, or as rows arrive), then every tenth of a second (rows: how many so
   // far; the query is not open yet, and its rows must not be looked at). A short read is told
   // nothing. A read told of is told once more when its last row is in. A follower that throws
-  // stops the read: the open fails with that error, as any failed open does.
+  // stops the read (as Stop does): the open fails with that error, as any failed open does.
   virtual void DataSetReading(std::size_t /*rows*/) {}
   // The read that DataSetReading told of has ended, whether the open succeeded or failed
   // (only after a read that was told of).

@@ -2,40 +2,132 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "data/detail/client_api.h"
+#include "data/detail/client_call.h"
 
 #include "data/error.h"
 #include "data/info_reply.h"
 #include "data/query.h"
+#include "data/scoped_value.h"
 #include "data/transaction.h"
 #include "data/utf8_names.h"
 
 namespace mirolet::data {
 
+const char* const Database::kConnectionLostText =
+    "The connection to the practice server was lost; log in again to go on.";
+
 Database::Database(std::shared_ptr<ClientLibrary> library)
-    : library_(std::move(library)), watchdog_([api = &library_->Api()](ApiHandle connection) {
-        // The abort form: the raise form only asks the server, which is what does not answer.
-        ISC_STATUS_ARRAY ignored{};
-        api->cancel_operation(ignored, &connection, fb_cancel_abort);
-      }) {}
+    : library_(std::move(library)), thread_(std::make_unique<ConnectionThread>()) {}
 
 void Database::SetCallTimeout(std::chrono::seconds timeout) {
   callTimeout_ = timeout;
-  watchdog_.SetTimeout(timeout);
 }
 
 Database::~Database() {
   queries_.Tell(OwnerNews::Going);
   transactions_.Tell(OwnerNews::Going);
-  if (Connected()) {
-    // A failed detach leaves nothing to do: the connection goes with the process anyway.
-    ISC_STATUS_ARRAY ignored{};
-    library_->Api().detach_database(ignored, &handle_);
-    handle_ = 0;
+  // A failed detach leaves nothing to do: the connection goes with the process anyway.
+  if (Connected()) ReleaseHandle();
+}
+
+Database::CallKindScope::CallKindScope(Database& database, CallKind kind)
+    : database_(database), before_(database.kind_) {
+  database.kind_ = kind;
+}
+
+Database::CallKindScope::~CallKindScope() {
+  database_.kind_ = before_;
+}
+
+void Database::Run(std::function<void()> job, CallOptions options) {
+  if (thread_->IsCurrent()) {
+    job();
+    return;
   }
+  CallState::Setup setup;
+  setup.kind = options.kind.value_or(kind_.value_or(CallKind::Working));
+  setup.subject = options.subject;
+  setup.timeout = callTimeout_;
+  setup.tick = options.tick;
+  if (handle_ != 0) {
+    setup.cancel = [library = library_, connection = handle_](int kind) {
+      ApiHandle handle = connection;
+      ISC_STATUS_ARRAY ignored{};
+      library->Api().cancel_operation(ignored, &handle, static_cast<unsigned short>(kind));
+    };
+  }
+  const auto call = std::make_shared<CallState>(std::move(setup));
+  try {
+    thread_->Run(call, std::move(job), options.wait);
+  } catch (const Error& error) {
+    RethrowFailure(error, *call, options);
+  }
+}
+
+void Database::RethrowFailure(const Error& error, const CallState& call,
+                              const CallOptions& options) {
+  const auto lost = [&](const std::string& text) {
+    LetGoOfLostConnection();
+    std::vector<long> codes = error.Codes();
+    if (!error.IsConnectionLost()) codes.push_back(isc_network_error);
+    throw Error(text, std::move(codes), error.SqlCode() != 0 ? error.SqlCode() : -902);
+  };
+  switch (call.EndedBy()) {
+    case CallEnd::NoAnswer:
+      lost(NoAnswerText("the connection was closed."));
+      break;
+    case CallEnd::StopNotTaken:
+    case CallEnd::ProgramEnd:
+      lost(kConnectionLostText);
+      break;
+    case CallEnd::None:
+      break;
+  }
+  if (error.IsConnectionLost()) lost(kConnectionLostText);
+  if (call.Stopping() &&
+      (error.HasCode(isc_cancelled) || dynamic_cast<const OperationStopped*>(&error) != nullptr)) {
+    if (call.Kind() == CallKind::Reading)
+      throw ReadStopped(options.stopped ? options.stopped()
+                                        : std::string("Reading was stopped; nothing is shown."));
+    if (call.Kind() == CallKind::Saving)
+      throw OperationStopped("Saving was stopped; the change was not saved.");
+    throw OperationStopped("Stopped before the practice server had answered.");
+  }
+  // A connection that the far end closed in an orderly way fails its next call with no word of
+  // a lost connection ("request synchronization error"): the server is asked whether it is
+  // still there.
+  if (Connected() && (error.HasCode(isc_req_sync) || error.HasCode(isc_bad_db_handle)) &&
+      !StillAttached())
+    lost(kConnectionLostText);
+  throw;
+}
+
+bool Database::StillAttached() {
+  bool attached = true;
+  try {
+    Run(
+        [this, &attached] {
+          char request[] = {isc_info_ods_version, isc_info_end};
+          char buffer[32] = {};
+          try {
+            ClientCall(*library_, [&](ISC_STATUS* status) {
+              return library_->Api().database_info(status, &handle_, sizeof request, request,
+                                                   sizeof buffer, buffer);
+            });
+          } catch (const Error&) {
+            attached = false;
+          }
+        },
+        CallOptions::Blocking());
+  } catch (const Error&) {
+    attached = false;
+  }
+  return attached;
 }
 
 void Database::CheckDisconnected() const {
@@ -96,22 +188,55 @@ void Database::Open() {
   if (databaseName_.size() > 32767) throw Error("Database name is too long");
   const std::string dpb = BuildParameterBlock();
   UseUtf8CharacterTypes();
-  ISC_STATUS_ARRAY status{};
+  Attach(dpb);
+  ReadDialect();
+  if (AfterConnect) AfterConnect();
+}
+
+void Database::Attach(const std::string& dpb) {
+  // What the connection's thread gives back. A connect the user stopped is left to finish on
+  // a thread of its own, which then lets go of what it made: the job holds all it needs.
+  struct Attachment {
+    std::mutex mutex;
+    ApiHandle handle = 0;
+    bool abandoned = false;
+  };
+  const auto made = std::make_shared<Attachment>();
+  CallState::Setup setup;
+  setup.kind = CallKind::Connecting;
+  setup.abandon = [this, made] {
+    {
+      const std::lock_guard lock(made->mutex);
+      made->abandoned = true;
+    }
+    thread_->Abandon();
+  };
+  const auto call = std::make_shared<CallState>(std::move(setup));
   const auto start = std::chrono::steady_clock::now();
-  library_->Api().attach_database(status, static_cast<short>(databaseName_.size()),
-                                  databaseName_.c_str(), &handle_, static_cast<short>(dpb.size()),
-                                  dpb.data());
-  if (status[0] == 1 && status[1] != 0) {
-    handle_ = 0;
-    const Error error = library_->ErrorOf(status);
+  try {
+    thread_->Run(call, [library = library_, name = databaseName_, dpb, made] {
+      ApiHandle handle = 0;
+      ClientCall(*library, [&](ISC_STATUS* status) {
+        return library->Api().attach_database(status, static_cast<short>(name.size()), name.c_str(),
+                                              &handle, static_cast<short>(dpb.size()), dpb.data());
+      });
+      const std::lock_guard lock(made->mutex);
+      if (made->abandoned)
+        ClientCallIgnoringFailure(
+            [&](ISC_STATUS* status) { library->Api().detach_database(status, &handle); });
+      else
+        made->handle = handle;
+    });
+  } catch (const OperationStopped&) {
+    throw OperationStopped("Connecting was stopped; no connection was made.");
+  } catch (const Error& error) {
     // A server that took the whole timeout gave no answer, whatever the library then says
     // ("connection rejected by remote interface").
     if (callTimeout_.count() > 0 && std::chrono::steady_clock::now() - start >= callTimeout_)
       throw Error(NoAnswerText("no connection was made."), error.Codes(), error.SqlCode());
-    throw error;
+    throw;
   }
-  ReadDialect();
-  if (AfterConnect) AfterConnect();
+  handle_ = made->handle;
 }
 
 void Database::ReadDialect() {
@@ -120,6 +245,7 @@ void Database::ReadDialect() {
   // AfterDisconnect does not run: the window was never told of a connection.
   long own = 0;
   try {
+    const ScopedValue<bool> attaching(attaching_, true);
     own = InfoNumber(isc_info_db_sql_dialect);
   } catch (...) {
     ReleaseHandle();
@@ -135,15 +261,16 @@ void Database::ReadDialect() {
   dialect_ = 3;
 }
 
-long Database::InfoNumber(unsigned char item) const {
+long Database::InfoNumber(unsigned char item) {
   if (!Connected()) throw Error("Cannot perform operation -- DB is not open");
-  ISC_STATUS_ARRAY status{};
   char request[] = {static_cast<char>(item), isc_info_end};
   char buffer[64] = {};
-  auto handle = handle_;
-  const auto watched = watchdog_.Watch(handle_);
-  library_->Api().database_info(status, &handle, sizeof request, request, sizeof buffer, buffer);
-  library_->Check(status);
+  Run([&] {
+    ClientCall(*library_, [&](ISC_STATUS* status) {
+      return library_->Api().database_info(status, &handle_, sizeof request, request, sizeof buffer,
+                                           buffer);
+    });
+  });
   return static_cast<long>(
       data::InfoNumber(std::string_view(buffer, sizeof buffer), static_cast<char>(item))
           .value_or(-1));
@@ -159,41 +286,28 @@ void Database::Close() {
   transactions_.ForEach([](Transaction& t) {
     if (t.InTransaction()) t.Commit();
   });
-  ISC_STATUS_ARRAY status{};
-  {
-    const auto watched = WatchCall();
-    library_->Api().detach_database(status, &handle_);
-  }
-  if (status[0] == 1 && status[1] != 0) {
+  try {
+    Run([this] {
+      ClientCall(*library_, [&](ISC_STATUS* status) {
+        return library_->Api().detach_database(status, &handle_);
+      });
+    });
+  } catch (const Error&) {
     // A connection whose server has gone cannot be detached cleanly; it is gone all the same.
-    const Error error = library_->ErrorOf(status);
-    handle_ = 0;
-    transactions_.Tell(OwnerNews::ConnectionLost);
-    if (AfterDisconnect) AfterDisconnect();
-    throw error;
+    if (Connected()) {
+      ReleaseHandle();
+      transactions_.Tell(OwnerNews::ConnectionLost);
+      if (AfterDisconnect) AfterDisconnect();
+    }
+    throw;
   }
   handle_ = 0;
   if (AfterDisconnect) AfterDisconnect();
 }
 
-void Database::Check(const ISC_STATUS* status) {
-  if (status[0] != 1 || status[1] == 0) return;
-  // The error first: the calls below may reuse the library's buffers that its text points into.
-  const Error error = library_->ErrorOf(status);
-  if (watchdog_.EndedLastCall()) {
-    // The watchdog closed the connection under the call: it is gone, whatever the codes say.
-    LetGoOfLostConnection();
-    std::vector<long> codes = error.Codes();
-    if (!error.IsConnectionLost()) codes.push_back(isc_network_error);
-    throw Error(NoAnswerText("the connection was closed."), std::move(codes),
-                error.SqlCode() != 0 ? error.SqlCode() : -902);
-  }
-  if (error.IsConnectionLost()) LetGoOfLostConnection();
-  throw error;
-}
-
 void Database::LetGoOfLostConnection() {
-  if (!Connected()) return;
+  // A connect that loses its connection before it is done lets go of it itself.
+  if (!Connected() || attaching_) return;
   // Each call only releases the client library's handle: the server has already let go.
   transactions_.Tell(OwnerNews::ConnectionLost);
   queries_.Tell(OwnerNews::ConnectionLost);
@@ -203,8 +317,16 @@ void Database::LetGoOfLostConnection() {
 
 void Database::ReleaseHandle() {
   // On a dead connection the detach fails but releases the client library's handle.
-  ISC_STATUS_ARRAY ignored{};
-  library_->Api().detach_database(ignored, &handle_);
+  try {
+    Run(
+        [this] {
+          ClientCallIgnoringFailure(
+              [&](ISC_STATUS* status) { library_->Api().detach_database(status, &handle_); });
+        },
+        CallOptions::Blocking());
+  } catch (const Error&) {
+    // Only a deadline can fail it; the handle is gone either way.
+  }
   handle_ = 0;
 }
 
@@ -224,14 +346,17 @@ void Database::CreateDatabase(const std::string& target, const std::string& user
   const std::string sql = "CREATE DATABASE " + quoted(target) + " USER " + quoted(user) +
                           " PASSWORD " + quoted(password) + " PAGE_SIZE " +
                           std::to_string(pageSize) + " DEFAULT CHARACTER SET " + characterSet;
-  ISC_STATUS_ARRAY status{};
-  isc_tr_handle transaction = 0;
-  const auto watched = WatchCall();
-  library_->Api().dsql_execute_immediate(status, &handle_, &transaction, 0, sql.c_str(), 3,
-                                         nullptr);
-  if (status[0] == 1 && status[1] != 0) {
+  try {
+    Run([&] {
+      isc_tr_handle transaction = 0;
+      ClientCall(*library_, [&](ISC_STATUS* status) {
+        return library_->Api().dsql_execute_immediate(status, &handle_, &transaction, 0,
+                                                      sql.c_str(), 3, nullptr);
+      });
+    });
+  } catch (...) {
     handle_ = 0;
-    throw library_->ErrorOf(status);
+    throw;
   }
   databaseName_ = target;
   ReadDialect();
@@ -246,9 +371,10 @@ void Database::DropDatabase() {
   transactions_.ForEach([](Transaction& t) {
     if (t.InTransaction()) t.Rollback();
   });
-  ISC_STATUS_ARRAY status{};
-  library_->Api().drop_database(status, &handle_);
-  library_->Check(status);
+  Run([this] {
+    ClientCall(*library_,
+               [&](ISC_STATUS* status) { return library_->Api().drop_database(status, &handle_); });
+  });
   handle_ = 0;
 }
 

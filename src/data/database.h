@@ -4,10 +4,12 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "data/call_watchdog.h"
+#include "data/call_waiter.h"
 #include "data/client_library.h"
+#include "data/connection_thread.h"
 #include "data/dependents.h"
 #include "data/parameter_list.h"
 
@@ -15,6 +17,23 @@ namespace mirolet::data {
 
 class Transaction;
 class Query;
+
+// How a job is handed to a connection's thread (Database::Run).
+struct CallOptions {
+  // Unset: the kind of the innermost Database::CallKindScope, else Working.
+  std::optional<CallKind> kind;
+  std::string subject;                     // what a read reads: "the summary"
+  std::function<void(PendingCall&)> tick;  // progress notices, on the waiting thread
+  std::function<std::string()> stopped;    // the message of a stopped read
+  ConnectionThread::Wait wait = ConnectionThread::Wait::ThroughWaiter;
+
+  // For what runs in a destructor or while a connection is let go of: no events handled.
+  static CallOptions Blocking() {
+    CallOptions options;
+    options.wait = ConnectionThread::Wait::Blocking;
+    return options;
+  }
+};
 
 class Database {
  public:
@@ -35,13 +54,33 @@ class Database {
   const ParameterList& Params() const { return params_; }
 
   // How long a call may go without an answer from the server: a connect gives up after it
-  // (the client library's connect timeout), and any other call is ended from another thread
-  // and fails as a lost connection with "The practice server did not answer for N seconds; the
+  // (the client library's connect timeout), and any other call is ended by its wait and fails
+  // as a lost connection with "The practice server did not answer for N seconds; the
   // connection was closed." Zero, the default, waits for ever, as the client library does.
   void SetCallTimeout(std::chrono::seconds timeout);
   std::chrono::seconds CallTimeout() const { return callTimeout_; }
-  // Marks one blocking call on this connection for the watchdog (see SetCallTimeout).
-  [[nodiscard]] CallWatchdog::Call WatchCall() { return watchdog_.Watch(handle_); }
+
+  // Runs job, which calls the client library through ClientCall, on the connection's thread
+  // and returns when it is done (at once, on that thread). A failure is thrown here: one that
+  // says the connection is gone lets go of the connection first, as Check says; a call the
+  // timeout ended says so; a call the user stopped throws OperationStopped (ReadStopped for a
+  // read).
+  void Run(std::function<void()> job) { Run(std::move(job), CallOptions()); }
+  void Run(std::function<void()> job, CallOptions options);
+  // What the calls made while it lives are doing (saving a row, for the words of the wait).
+  class CallKindScope {
+   public:
+    CallKindScope(Database& database, CallKind kind);
+    ~CallKindScope();
+    CallKindScope(const CallKindScope&) = delete;
+    CallKindScope& operator=(const CallKindScope&) = delete;
+
+   private:
+    Database& database_;
+    std::optional<CallKind> before_;
+  };
+  // The lost-connection message of every call that finds its connection gone.
+  static const char* const kConnectionLostText;
 
   // The dialect statements are sent in: 3, the only one a connect accepts.
   int SQLDialect() const { return dialect_; }
@@ -77,15 +116,14 @@ class Database {
   // Removes the attached database's file and detaches.
   void DropDatabase();
 
-  // Throws Error with the client library's text when status reports a failure. A failure that
-  // says the connection is gone also lets go of the connection first, as Close would but
-  // without asking the server anything: every transaction is ended, the attachment released,
-  // AfterDisconnect runs. Nothing uncommitted was written (the server undoes it), and the next
-  // Open attaches afresh instead of failing on the dead connection for ever.
-  void Check(const StatusWord* status);
+  // (Check) A failure that says the connection is gone lets go of the connection first, as
+  // Close would but without asking the server anything: every transaction is ended, the
+  // attachment released, AfterDisconnect runs. Nothing uncommitted was written (the server
+  // undoes it), and the next Open attaches afresh instead of failing on the dead connection for
+  // ever.
 
   // Server counters of this attachment (isc_info_* items answered with a number).
-  long InfoNumber(unsigned char item) const;
+  long InfoNumber(unsigned char item);
 
   ApiHandle* Handle() { return &handle_; }
   ClientLibrary& Library() const { return *library_; }
@@ -97,6 +135,12 @@ class Database {
  private:
   // "The practice server did not answer for N seconds; " and what came of it.
   std::string NoAnswerText(const std::string& outcome) const;
+  // Throws what a failed job means (see Run); called in the handler of its failure.
+  [[noreturn]] void RethrowFailure(const Error& error, const CallState& call,
+                                   const CallOptions& options);
+  // A failure that may mean a connection closed by the far end: asks the server.
+  bool StillAttached();
+  void Attach(const std::string& dpb);
   void CheckDisconnected() const;
   void LetGoOfLostConnection();
   // Lets go of the attachment without asking the server anything.
@@ -104,15 +148,17 @@ class Database {
   void ReadDialect();
 
   std::shared_ptr<ClientLibrary> library_;
+  // Before everything its jobs reach, so that it goes after them.
+  std::unique_ptr<ConnectionThread> thread_;
   ApiHandle handle_ = 0;
+  std::optional<CallKind> kind_;
+  bool attaching_ = false;
   std::chrono::seconds callTimeout_{0};
   std::string databaseName_;
   ParameterList params_;
   int dialect_ = 3;
   Dependents<Database, Transaction> transactions_;
   Dependents<Database, Query> queries_;
-  // Last: its thread stops before anything it could reach goes.
-  mutable CallWatchdog watchdog_;
 };
 
 }  // namespace mirolet::data

@@ -63,11 +63,18 @@ class RowNotUnique : public Error {
   Action action_;
 };
 
-// A read that the user stopped before all its rows had arrived: the open failed, the query
-// stays closed, and the connection is as good as before. Its text says what was stopped.
-class ReadStopped : public Error {
+// An operation the user stopped while it waited for the server: it failed, and the connection
+// is as good as before (a connect stopped made none).
+class OperationStopped : public Error {
  public:
   using Error::Error;
+};
+
+// A read that the user stopped before all its rows had arrived: the open failed, the query
+// stays closed, and the connection is as good as before. Its text says what was stopped.
+class ReadStopped : public OperationStopped {
+ public:
+  using OperationStopped::OperationStopped;
 };
 
 // A commit that lost its connection while waiting for the server's answer: the request may

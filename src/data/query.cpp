@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "data/connection_thread.h"
 #include "data/database.h"
 #include "data/detail/statement.h"
 #include "data/error.h"
@@ -165,21 +166,25 @@ void Query::Open() {
       for (FieldDef& def : FieldDefsOf(statement)) AppendField(std::move(def));
       fieldsFromResult_ = true;
     }
-    ResultReader reader(statement, rows_, Prefix());
-    const ReadNotices notices(links_);
     if (OnExecute) OnExecute(text_.Sql(), inputs);
-    statement.Execute(ActiveTransaction(), inputs);
-    rows_.Clear();
-    bool calculate = false;
-    for (std::size_t f = 0; f < rows_.FieldCount(); ++f)
-      calculate = calculate || (OnCalcFields && rows_.FieldAt(f).Calculated());
-    notices.TellWhenDue(0);
-    while (statement.Fetch()) {
-      reader.AppendRow();
-      if (calculate) ComputeCalculated(rows_.Count() - 1);
-      notices.TellWhenDue(rows_.Count());
+    ReadRows(statement, inputs);
+    // Worked out here, on the thread of the handler, once every row is in: the handler is the
+    // window's, and nothing can look at the rows before the open ends anyway.
+    for (std::size_t f = 0; f < rows_.FieldCount(); ++f) {
+      if (OnCalcFields && rows_.FieldAt(f).Calculated()) {
+        for (std::size_t row = 0; row < rows_.Count(); ++row) ComputeCalculated(row);
+        break;
+      }
     }
-    notices.TellLast(rows_.Count());
+  } catch (const ReadStopped&) {
+    CloseSilently();
+    select_.reset();
+    throw;
+  } catch (const OperationStopped&) {
+    // Stopped while it prepared.
+    CloseSilently();
+    select_.reset();
+    throw ReadStopped(readWords_.stopped);
   } catch (...) {
     CloseSilently();
     // A cursor cut short or a connection in doubt: the next open prepares anew.
@@ -192,11 +197,61 @@ void Query::Open() {
   if (AfterOpen) AfterOpen(*this);
 }
 
+void Query::ReadRows(Statement& statement, const std::vector<Value>& inputs) {
+  ResultReader reader(statement, rows_, Prefix());
+  Transaction& transaction = ActiveTransaction();
+  rows_.Clear();
+  links_.Notify([](DataLink& link) { link.DataSetReadBegins(); });
+  struct ReadOver {
+    const DataLinks& links;
+    ~ReadOver() {
+      links.Notify([](DataLink& link) { link.DataSetReadOver(); });
+    }
+  } over{links_};
+  const ReadNotices notices(links_);
+  // A follower that throws from its notice stops the read; its error is the open's.
+  std::exception_ptr followerFailure;
+  CallOptions options;
+  options.kind = CallKind::Reading;
+  options.subject = readWords_.subject;
+  options.stopped = [this] { return readWords_.stopped; };
+  options.tick = [&](PendingCall& call) {
+    if (followerFailure) return;
+    try {
+      notices.TellWhenDue(call.RowsSoFar());
+    } catch (...) {
+      followerFailure = std::current_exception();
+      call.Stop();
+    }
+  };
+  try {
+    OpenConnection().Run(
+        [&] {
+          CallState* const call = CallState::Current();
+          const auto stopped = [call] { return call != nullptr && call->StopAsked(); };
+          if (stopped()) throw OperationStopped("stopped");
+          statement.Execute(transaction, inputs);
+          while (statement.Fetch()) {
+            reader.AppendRow();
+            if (call != nullptr) call->SetRows(rows_.Count());
+            if (stopped()) throw OperationStopped("stopped");
+          }
+        },
+        std::move(options));
+  } catch (...) {
+    if (followerFailure) std::rethrow_exception(followerFailure);
+    throw;
+  }
+  if (followerFailure) std::rethrow_exception(followerFailure);
+  notices.TellLast(rows_.Count());
+}
+
 void Query::ExecSQL() {
   if (Active()) Close();
   EnsureTransaction();
   const std::vector<Value> inputs = text_.Values();
   Database& database = OpenConnection();
+  const Database::CallKindScope saving(database, CallKind::Saving);
   Statement statement(database, ActiveTransaction(), text_.Parsed().text);
   if (OnExecute) OnExecute(text_.Sql(), inputs);
   statement.Execute(ActiveTransaction(), inputs);
@@ -369,7 +424,7 @@ void Query::WriteOneRow(const std::string& sql, RowNotFound::Action action) {
   const bool modify = action == RowNotFound::Action::Modify;
   const std::string row = Prefix() + "The row to " + (modify ? "modify" : "delete");
   // A connection let go of after its server went away says so before the savepoint is tried.
-  OpenConnection();
+  const Database::CallKindScope saving(OpenConnection(), CallKind::Saving);
   EnsureTransaction();
   // The statement's own savepoint: a key shared by several rows (a table without a primary key)
   // must not change them all. A later savepoint of the same name replaces this one, and the

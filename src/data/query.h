@@ -67,9 +67,19 @@ class Query {
 
   UpdateSql* UpdateObject = nullptr;
 
+  // The words of a read, for its wait: what it reads, after "Reading" ("the summary"), and the
+  // message of a read stopped by the user.
+  struct ReadWords {
+    std::string subject = "the rows";
+    std::string stopped = "Reading was stopped; nothing is shown.";
+  };
+  void SetReadWords(ReadWords words) { readWords_ = std::move(words); }
+  const ReadWords& Words() const { return readWords_; }
+
   // BeforeOpen; the transaction is started if it may start by itself; prepare (the first
-  // time), execute, fetch every row, OnCalcFields per row; AfterOpen with the first row
-  // current. A failed open leaves the query closed and runs no AfterClose.
+  // time), execute and fetch every row (on the connection's thread), OnCalcFields per row;
+  // AfterOpen with the first row current. A failed open leaves the query closed and runs no
+  // AfterClose; a stopped one throws ReadStopped with the read's words.
   void Open();
   // Runs a statement that gives no rows (insert, update, DDL) with the parameters' values.
   void ExecSQL();
@@ -168,7 +178,11 @@ class Query {
   Transaction& ActiveTransaction() const;
   void SetCurrent(long row);
 
+  // Executes the select and fetches every row into rows_, on the connection's thread.
+  void ReadRows(Statement& statement, const std::vector<Value>& inputs);
+
   std::string name_;
+  ReadWords readWords_;
   StatementText text_;
   RowSet rows_;
   bool fieldsFromResult_ = false;

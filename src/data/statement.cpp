@@ -4,6 +4,7 @@
 
 #include "data/client_library.h"
 #include "data/database.h"
+#include "data/detail/client_call.h"
 #include "data/error.h"
 #include "data/info_reply.h"
 #include "data/transaction.h"
@@ -45,54 +46,63 @@ Statement::Statement(Database& database, Transaction& transaction, const std::st
     : library_(database.Library()), database_(database) {
   if (!database.Connected()) throw Error("Cannot perform operation -- DB is not open");
   if (!transaction.InTransaction()) throw Error("Transaction is not active");
-  ISC_STATUS_ARRAY status{};
-  const auto watched = database_.WatchCall();
-  library_.Api().dsql_allocate_statement(status, database.Handle(), &handle_);
-  database_.Check(status);
-  try {
-    // Room for the columns of most statements: the prepare then describes them, with no
-    // second describe into a larger area.
-    outputArea_ = MakeArea(output_, kColumnsAtPrepare);
-    const auto preparing = database_.WatchCall();
-    library_.Api().dsql_prepare(status, transaction.Handle(), &handle_, 0, sql.c_str(),
-                                static_cast<unsigned short>(database.SQLDialect()), output_);
-    database_.Check(status);
-    Describe();
-  } catch (...) {
-    ISC_STATUS_ARRAY ignored{};
-    library_.Api().dsql_free_statement(ignored, &handle_, DSQL_drop);
-    throw;
-  }
+  // Allocate, prepare and describe in one job: one hand-over for the round trips of a prepare.
+  database.Run([&] {
+    ClientCall(library_, [&](ISC_STATUS* status) {
+      return library_.Api().dsql_allocate_statement(status, database.Handle(), &handle_);
+    });
+    try {
+      // Room for the columns of most statements: the prepare then describes them, with no
+      // second describe into a larger area.
+      outputArea_ = MakeArea(output_, kColumnsAtPrepare);
+      ClientCall(library_, [&](ISC_STATUS* status) {
+        return library_.Api().dsql_prepare(status, transaction.Handle(), &handle_, 0, sql.c_str(),
+                                           static_cast<unsigned short>(database.SQLDialect()),
+                                           output_);
+      });
+      Describe();
+    } catch (...) {
+      Free();
+      throw;
+    }
+  });
 }
 
 Statement::~Statement() {
-  if (handle_ != 0) {
-    ISC_STATUS_ARRAY status{};
-    // A statement of a lost connection cannot be freed on the server; its handle is
-    // released by the client library all the same.
-    library_.Api().dsql_free_statement(status, &handle_, DSQL_drop);
+  if (handle_ == 0) return;
+  // A statement of a lost connection cannot be freed on the server; its handle is released
+  // by the client library all the same.
+  try {
+    database_.Run([this] { Free(); }, CallOptions::Blocking());
+  } catch (const Error&) {
+    // Only a deadline fails it, and then the connection is gone with the statement.
   }
 }
 
+void Statement::Free() {
+  ClientCallIgnoringFailure(
+      [&](ISC_STATUS* status) { library_.Api().dsql_free_statement(status, &handle_, DSQL_drop); });
+  handle_ = 0;
+}
+
 void Statement::Describe() {
-  ISC_STATUS_ARRAY status{};
   if (output_->sqld > output_->sqln) {
     const int count = output_->sqld;
     outputArea_ = MakeArea(output_, count);
-    const auto watched = database_.WatchCall();
-    library_.Api().dsql_describe(status, &handle_, SQLDA_VERSION1, output_);
-    database_.Check(status);
+    ClientCall(library_, [&](ISC_STATUS* status) {
+      return library_.Api().dsql_describe(status, &handle_, SQLDA_VERSION1, output_);
+    });
   }
   inputArea_ = MakeArea(input_, kParametersAtPrepare);
-  const auto describing = database_.WatchCall();
-  library_.Api().dsql_describe_bind(status, &handle_, SQLDA_VERSION1, input_);
-  database_.Check(status);
+  ClientCall(library_, [&](ISC_STATUS* status) {
+    return library_.Api().dsql_describe_bind(status, &handle_, SQLDA_VERSION1, input_);
+  });
   if (input_->sqld > input_->sqln) {
     const int count = input_->sqld;
     inputArea_ = MakeArea(input_, count);
-    const auto rewatched = database_.WatchCall();
-    library_.Api().dsql_describe_bind(status, &handle_, SQLDA_VERSION1, input_);
-    database_.Check(status);
+    ClientCall(library_, [&](ISC_STATUS* status) {
+      return library_.Api().dsql_describe_bind(status, &handle_, SQLDA_VERSION1, input_);
+    });
   }
 
   // One buffer for every output column, each value 8-aligned.
@@ -111,9 +121,10 @@ void Statement::Describe() {
 
   const char request[] = {isc_info_sql_stmt_type, isc_info_end};
   char buffer[16] = {};
-  const auto asking = database_.WatchCall();
-  library_.Api().dsql_sql_info(status, &handle_, sizeof request, request, sizeof buffer, buffer);
-  database_.Check(status);
+  ClientCall(library_, [&](ISC_STATUS* status) {
+    return library_.Api().dsql_sql_info(status, &handle_, sizeof request, request, sizeof buffer,
+                                        buffer);
+  });
   statementType_ = static_cast<int>(
       InfoNumber(std::string_view(buffer, sizeof buffer), isc_info_sql_stmt_type).value_or(0));
 }
@@ -200,37 +211,46 @@ void Statement::Bind(const std::vector<Value>& inputs) {
 
 void Statement::Execute(Transaction& transaction, const std::vector<Value>& inputs) {
   Bind(inputs);
-  ISC_STATUS_ARRAY status{};
-  if (cursorOpen_) {
-    library_.Api().dsql_free_statement(status, &handle_, DSQL_close);
-    cursorOpen_ = false;
-  }
-  if (IsSelect()) {
-    const auto watched = database_.WatchCall();
-    library_.Api().dsql_execute(status, transaction.Handle(), &handle_, SQLDA_VERSION1, input_);
-    database_.Check(status);
-    cursorOpen_ = true;
-  } else {
-    // Singleton results (EXECUTE PROCEDURE, RETURNING) come back through the output area.
-    const auto watched = database_.WatchCall();
-    library_.Api().dsql_execute2(status, transaction.Handle(), &handle_, SQLDA_VERSION1, input_,
-                                 output_->sqld > 0 ? output_ : nullptr);
-    database_.Check(status);
-  }
+  database_.Run([&] {
+    if (cursorOpen_) {
+      ClientCall(library_, [&](ISC_STATUS* status) {
+        return library_.Api().dsql_free_statement(status, &handle_, DSQL_close);
+      });
+      cursorOpen_ = false;
+    }
+    if (IsSelect()) {
+      ClientCall(library_, [&](ISC_STATUS* status) {
+        return library_.Api().dsql_execute(status, transaction.Handle(), &handle_, SQLDA_VERSION1,
+                                           input_);
+      });
+      cursorOpen_ = true;
+    } else {
+      // Singleton results (EXECUTE PROCEDURE, RETURNING) come back through the output area.
+      ClientCall(library_, [&](ISC_STATUS* status) {
+        return library_.Api().dsql_execute2(status, transaction.Handle(), &handle_, SQLDA_VERSION1,
+                                            input_, output_->sqld > 0 ? output_ : nullptr);
+      });
+    }
+  });
 }
 
 bool Statement::Fetch() {
   if (!cursorOpen_) return false;
-  ISC_STATUS_ARRAY status{};
-  const auto watched = database_.WatchCall();
-  const ISC_STATUS result = library_.Api().dsql_fetch(status, &handle_, SQLDA_VERSION1, output_);
-  if (result == 100) {
-    library_.Api().dsql_free_statement(status, &handle_, DSQL_close);
-    cursorOpen_ = false;
-    return false;
-  }
-  database_.Check(status);
-  return true;
+  bool row = false;
+  database_.Run([this, &row] {
+    const ISC_STATUS result = ClientCall(library_, [&](ISC_STATUS* status) {
+      return library_.Api().dsql_fetch(status, &handle_, SQLDA_VERSION1, output_);
+    });
+    if (result == 100) {
+      cursorOpen_ = false;
+      ClientCallIgnoringFailure([&](ISC_STATUS* status) {
+        library_.Api().dsql_free_statement(status, &handle_, DSQL_close);
+      });
+      return;
+    }
+    row = true;
+  });
+  return row;
 }
 
 std::int64_t Statement::RowsChanged() {
@@ -238,10 +258,12 @@ std::int64_t Statement::RowsChanged() {
   // (item, two-byte length, value), ended by isc_info_end.
   const char request[] = {isc_info_sql_records, isc_info_end};
   char buffer[64] = {};
-  ISC_STATUS_ARRAY status{};
-  const auto watched = database_.WatchCall();
-  library_.Api().dsql_sql_info(status, &handle_, sizeof request, request, sizeof buffer, buffer);
-  database_.Check(status);
+  database_.Run([&] {
+    ClientCall(library_, [&](ISC_STATUS* status) {
+      return library_.Api().dsql_sql_info(status, &handle_, sizeof request, request, sizeof buffer,
+                                          buffer);
+    });
+  });
   char wanted = 0;
   switch (statementType_) {
     case isc_info_sql_stmt_insert:

@@ -1,6 +1,7 @@
 #include "data/transaction.h"
 
 #include "data/detail/client_api.h"
+#include "data/detail/client_call.h"
 
 #include "data/database.h"
 #include "data/error.h"
@@ -22,8 +23,18 @@ void Transaction::Hear(OwnerNews news) {
     case OwnerNews::ConnectionLost:
       if (InTransaction()) {
         // Only the client library's handle is released: the server has already let go.
-        ISC_STATUS_ARRAY ignored{};
-        database_.Get()->Library().Api().rollback_transaction(ignored, &handle_);
+        Database& database = *database_.Get();
+        try {
+          database.Run(
+              [&] {
+                ClientCallIgnoringFailure([&](ISC_STATUS* status) {
+                  database.Library().Api().rollback_transaction(status, &handle_);
+                });
+              },
+              CallOptions::Blocking());
+        } catch (const Error&) {
+          // Only a deadline fails it; the handle is gone either way.
+        }
         handle_ = 0;
       }
       break;
@@ -37,11 +48,23 @@ void Transaction::EndSilently() {
   queries_.Tell(OwnerNews::Going);
   Database* database = database_.Get();
   if (!InTransaction() || database == nullptr) return;
-  ISC_STATUS_ARRAY status{};
-  const auto watched = database->WatchCall();
-  database->Library().Api().commit_transaction(status, &handle_);
-  if (status[0] == 1 && status[1] != 0)
-    database->Library().Api().rollback_transaction(status, &handle_);
+  try {
+    database->Run(
+        [&] {
+          ClientLibrary& library = database->Library();
+          try {
+            ClientCall(library, [&](ISC_STATUS* status) {
+              return library.Api().commit_transaction(status, &handle_);
+            });
+          } catch (const Error&) {
+            ClientCallIgnoringFailure(
+                [&](ISC_STATUS* status) { library.Api().rollback_transaction(status, &handle_); });
+          }
+        },
+        CallOptions::Blocking());
+  } catch (const Error&) {
+    // Ended by a deadline: the connection is gone, and the transaction with it.
+  }
   handle_ = 0;
 }
 
@@ -61,12 +84,15 @@ void Transaction::StartTransaction() {
     int tpbLength;
     const char* tpb;
   } teb{database->Handle(), static_cast<int>(tpb.size()), tpb.empty() ? nullptr : tpb.data()};
-  ISC_STATUS_ARRAY status{};
-  const auto watched = database->WatchCall();
-  database->Library().Api().start_multiple(status, &handle_, 1, &teb);
-  if (status[0] == 1 && status[1] != 0) {
+  try {
+    database->Run([&] {
+      ClientCall(database->Library(), [&](ISC_STATUS* status) {
+        return database->Library().Api().start_multiple(status, &handle_, 1, &teb);
+      });
+    });
+  } catch (...) {
     handle_ = 0;
-    database->Check(status);
+    throw;
   }
 }
 
@@ -86,13 +112,12 @@ Database& Transaction::CloseQueries() {
 void Transaction::Commit() {
   CheckActive();
   Database& database = CloseQueries();
-  ISC_STATUS_ARRAY status{};
-  {
-    const auto watched = database.WatchCall();
-    database.Library().Api().commit_transaction(status, &handle_);
-  }
   try {
-    database.Check(status);
+    database.Run([&] {
+      ClientCall(database.Library(), [&](ISC_STATUS* status) {
+        return database.Library().Api().commit_transaction(status, &handle_);
+      });
+    });
   } catch (const Error& error) {
     if (error.IsConnectionLost() && !error.HasCode(isc_net_write_err))
       throw CommitUnconfirmed(error);
@@ -104,10 +129,11 @@ void Transaction::Commit() {
 void Transaction::Rollback() {
   CheckActive();
   Database& database = CloseQueries();
-  ISC_STATUS_ARRAY status{};
-  const auto watched = database.WatchCall();
-  database.Library().Api().rollback_transaction(status, &handle_);
-  database.Check(status);
+  database.Run([&] {
+    ClientCall(database.Library(), [&](ISC_STATUS* status) {
+      return database.Library().Api().rollback_transaction(status, &handle_);
+    });
+  });
   handle_ = 0;
 }
 
@@ -116,12 +142,13 @@ void Transaction::ExecuteImmediate(const std::string& sql) {
   Database* database = database_.Get();
   if (database == nullptr || !database->Connected())
     throw Error("Cannot perform operation -- DB is not open");
-  ISC_STATUS_ARRAY status{};
-  const auto watched = database->WatchCall();
-  database->Library().Api().dsql_execute_immediate(
-      status, database->Handle(), &handle_, 0, sql.c_str(),
-      static_cast<unsigned short>(database->SQLDialect()), nullptr);
-  database->Check(status);
+  database->Run([&] {
+    ClientCall(database->Library(), [&](ISC_STATUS* status) {
+      return database->Library().Api().dsql_execute_immediate(
+          status, database->Handle(), &handle_, 0, sql.c_str(),
+          static_cast<unsigned short>(database->SQLDialect()), nullptr);
+    });
+  });
 }
 
 }  // namespace mirolet::data

@@ -139,6 +139,7 @@ struct TcpRelay::Impl {
   bool holdDown = false;
   std::uint64_t resetsAsked = 0;
   std::uint64_t resetsDone = 0;
+  bool resetOrderly = false;  // the ends asked for close as a server or router does: FIN
   bool stopping = false;
   Counts counts;
   // The worker's alone, but for the destructor once it has ended.
@@ -226,8 +227,13 @@ void TcpRelay::Impl::Run() {
     }
     if (resetsDone != resetsAsked) {
       for (Link& link : links) {
-        link.client.Reset();
-        link.server.Reset();
+        if (resetOrderly) {
+          link.client.Close();
+          link.server.Close();
+        } else {
+          link.client.Reset();
+          link.server.Reset();
+        }
       }
       links.clear();
       resetsDone = resetsAsked;
@@ -414,6 +420,15 @@ void TcpRelay::Resume() {
 
 void TcpRelay::ResetAll() {
   std::unique_lock lock(impl_->mutex);
+  impl_->resetOrderly = false;
+  const std::uint64_t ticket = ++impl_->resetsAsked;
+  impl_->Wake();
+  impl_->resetDone.wait(lock, [&] { return impl_->resetsDone >= ticket; });
+}
+
+void TcpRelay::CloseAll() {
+  std::unique_lock lock(impl_->mutex);
+  impl_->resetOrderly = true;
   const std::uint64_t ticket = ++impl_->resetsAsked;
   impl_->Wake();
   impl_->resetDone.wait(lock, [&] { return impl_->resetsDone >= ticket; });

@@ -66,6 +66,9 @@ class TcpRelay {
   // Closes every relayed connection with a TCP reset to both client and server, dropping what
   // was held; returns once done. New connections are relayed as before.
   void ResetAll();
+  // Closes every relayed connection in order (FIN) both ways, as a server that ends an idle
+  // connection or a router that drops it does; returns once done.
+  void CloseAll();
 
   Counts Count() const;
 

@@ -45,7 +45,9 @@ class Statement {
   std::int64_t RowsChanged();
 
  private:
+  // On the connection's thread.
   void Describe();
+  void Free();
   void Bind(const std::vector<Value>& inputs);
 
   ClientLibrary& library_;
