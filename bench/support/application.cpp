@@ -5,6 +5,8 @@
 
 #include <iostream>
 
+#include "grid/server_wait.h"
+
 namespace mirolet::bench {
 
 namespace {
@@ -30,6 +32,7 @@ int RunWithApplication(int argc, char** argv, const char* program,
     qputenv("XDG_RUNTIME_DIR", config.path().toUtf8());
   standardHandler = qInstallMessageHandler(DropPlatformNotes);
   QApplication app(argc, argv);
+  const grid::ServerWait waitForServer;
   try {
     return body(ParseOptions(argc, argv));
   } catch (const std::exception& e) {

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "grid/read_progress.h"
+#include "data/call_waiter.h"
 
 namespace mirolet::common {
 namespace {
@@ -22,8 +22,9 @@ bool Closed(QWidget* (*active)()) {
 }  // namespace
 
 void EndProgram() {
-  // A read under way ends first: no window closes while its rows arrive.
-  grid::ReadProgress::StopAll();
+  // A call under way ends first, by closing its connection: no window closes while it waits
+  // for the server, and a server that does not answer must not keep the program.
+  data::EndAllCalls();
   QCoreApplication::exit(0);
   while (Closed(&QApplication::activePopupWidget)) {
   }

@@ -31,11 +31,11 @@
 #include "grid/grid_view.h"
 #include "grid/grid_zoom.h"
 #include "grid/query_model.h"
-#include "grid/read_progress.h"
 #include "grid/report_output.h"
 #include "grid/report_painter.h"
 #include "grid/report_preview.h"
 #include "grid/row_follower.h"
+#include "grid/server_wait.h"
 
 namespace mirolet::grid {
 
@@ -284,21 +284,20 @@ void DataGrid::FollowSidewaysScroll() {
 }
 
 void DataGrid::FollowReads() {
-  readProgress_ = new ReadProgress(this, frame_);
-  model_->WhileReading = [this](std::size_t rows) {
+  model_->ReadBegins = [this] {
     // Rows kept from before a read again are not painted while the query is closed under
     // them: the view keeps its picture until the new rows are told.
-    if (!readProgress_->Reading() && model_->KeepsClosedRows()) view_->setUpdatesEnabled(false);
-    readProgress_->Tick(rows);
+    if (model_->KeepsClosedRows()) view_->setUpdatesEnabled(false);
   };
-  model_->ReadEnded = [this] {
-    readProgress_->End();
+  model_->ReadOver = [this] {
     if (!view_->updatesEnabled()) view_->setUpdatesEnabled(true);
   };
 }
 
 void DataGrid::SetReadTexts(ReadTexts texts) {
-  readProgress_->SetTexts(std::move(texts));
+  readTexts_ = std::move(texts);
+  if (data::Query* query = model_->Query())
+    query->SetReadWords({readTexts_.subject.toStdString(), readTexts_.stopped.toStdString()});
 }
 
 DataGrid::~DataGrid() {
@@ -308,8 +307,8 @@ DataGrid::~DataGrid() {
   model_->OnError = nullptr;
   model_->GiveEditorValues = nullptr;
   view_->EditPending = nullptr;
-  model_->WhileReading = nullptr;
-  model_->ReadEnded = nullptr;
+  model_->ReadBegins = nullptr;
+  model_->ReadOver = nullptr;
   header_->IsFiltered = nullptr;
   follower_->OnError = nullptr;
   follower_->OnErrorLater = nullptr;
@@ -326,6 +325,8 @@ DataGrid::~DataGrid() {
 
 void DataGrid::SetDataSet(data::Query* query) {
   model_->SetQuery(query);
+  if (query != nullptr)
+    query->SetReadWords({readTexts_.subject.toStdString(), readTexts_.stopped.toStdString()});
 }
 
 data::Query* DataGrid::DataSet() const {

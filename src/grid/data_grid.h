@@ -23,7 +23,7 @@
 #include "grid/grid_style.h"
 #include "grid/grid_types.h"
 #include "grid/navigator_bar.h"
-#include "grid/read_progress.h"
+#include "grid/server_wait.h"
 #include "grid/summary.h"
 
 class QAbstractButton;
@@ -132,7 +132,6 @@ class DataGrid : public QWidget {
 
   // The words of the progress shown while the query reads, and of a read stopped by the user.
   void SetReadTexts(ReadTexts texts);
-  ReadProgress* Progress() const { return readProgress_; }
 
   // Larger text: +1, -1, 0 (back to 100 %). Zoom() is the factor now shown.
   void ZoomBy(int direction);
@@ -216,7 +215,7 @@ class DataGrid : public QWidget {
   NavigatorBar* navigator_;
   QScrollBar* scroll_;
   GridMenu* menu_;
-  ReadProgress* readProgress_ = nullptr;
+  ReadTexts readTexts_;
   RowFollower* follower_ = nullptr;  // the view's and the query's current rows in step
   std::unique_ptr<FooterSummaries> footerSummaries_;
   struct ColumnAction {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QWindow>
 
 namespace mirolet::grid {
 
@@ -73,6 +74,8 @@ bool InputGate::eventFilter(QObject* watched, QEvent* event) {
       stop_();
     return true;
   }
+  // The window's own delivery: judged again when it is passed on to a widget.
+  if (watched->isWindowType()) return false;
   if (ForAllowed(watched)) {
     // The Stop button takes Space, Enter and clicks; Tab would only move the focus away.
     if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab)

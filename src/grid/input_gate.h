@@ -1,8 +1,9 @@
 #pragma once
-// While a read runs on the user-interface thread and the window keeps painting between its
-// batches, no input may start a second action: this gate drops every key, mouse, wheel, touch
-// and close request of the program, but lets one widget (the Stop button) take its own input
-// and turns Esc into a stop.
+// While the window waits for the server and keeps painting, no input may start a second action:
+// this gate drops every key, mouse, wheel, touch and close request of the program, but lets one
+// widget (the Stop button) take its own input and turns Esc into a stop. Input reaches a window
+// first and is then passed on to the widget under the mouse or with the focus: only that second
+// delivery is judged, so that a real click or key reaches Stop.
 
 #include <QObject>
 #include <QPointer>
@@ -14,8 +15,10 @@ namespace mirolet::grid {
 
 class InputGate : public QObject {
  public:
-  // Filters the whole program's events until it goes. stop runs for Esc.
+  // Filters the whole program's events until it goes. stop runs for Esc. allowed may be null
+  // (nothing takes input) and be set later.
   InputGate(QWidget* allowed, std::function<void()> stop);
+  void Allow(QWidget* allowed) { allowed_ = allowed; }
   ~InputGate() override;
   InputGate(const InputGate&) = delete;
   InputGate& operator=(const InputGate&) = delete;

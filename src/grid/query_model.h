@@ -77,10 +77,10 @@ class QueryTableModel : public QAbstractTableModel, private data::DataLink {
   std::function<bool()> MayKeepRowsAcrossReopen;
   // The views were told of these cells' change (rows and columns as the model's).
   void NotifyCellsChanged(const QList<QModelIndex>& cells);
-  // While the query reads its rows (see data::DataLink::DataSetReading): may throw to stop
-  // the read. The model itself is not told of the rows until the read is done.
-  std::function<void(std::size_t rows)> WhileReading;
-  std::function<void()> ReadEnded;
+  // Around every read of the query (see data::DataLink::DataSetReadBegins): the model itself is
+  // not told of the rows until the read is done.
+  std::function<void()> ReadBegins;
+  std::function<void()> ReadOver;
   // Closed and not yet told: the views still show the rows read before.
   bool KeepsClosedRows() const { return closePending_; }
 
@@ -105,11 +105,11 @@ class QueryTableModel : public QAbstractTableModel, private data::DataLink {
   void CurrentChanged() override;
   void StateChanged() override;
   void UpdateRecord() override;
-  void DataSetReading(std::size_t rows) override {
-    if (WhileReading) WhileReading(rows);
+  void DataSetReadBegins() override {
+    if (ReadBegins) ReadBegins();
   }
-  void DataSetReadEnded() override {
-    if (ReadEnded) ReadEnded();
+  void DataSetReadOver() override {
+    if (ReadOver) ReadOver();
   }
   void ResolveFields();
   void Reset();

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "common/termination_signals.h"
+#include "grid/server_wait.h"
 #include "insurance/program.h"
 #include "platform/qt_platform.h"
 
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
   mirolet::platform::ChooseQtPlatform();
   QApplication app(argc, argv);
   const mirolet::common::TerminationWatch endOnSignal;
+  const mirolet::grid::ServerWait waitForServer;
   return mirolet::insurance::RunProgram();
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "grid/server_wait.h"
 #include "support/own_display.h"
 #include "support/session_bus.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "xcb");
   mirolet::test::KeepOffTheSessionBus();
   QApplication app(argc, argv);
+  const mirolet::grid::ServerWait waitForServer;
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

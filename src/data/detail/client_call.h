@@ -6,15 +6,17 @@
 
 #include "data/client_library.h"
 #include "data/connection_thread.h"
+#include "data/error.h"
 
 namespace mirolet::data {
 
 // Runs call(status) and returns what it returned; throws library.ErrorOf(status) when the status
-// reports a failure.
+// reports a failure. A job the user has stopped makes no further call: it fails as stopped.
 template <class Call>
 ISC_STATUS ClientCall(const ClientLibrary& library, Call&& call) {
   ISC_STATUS_ARRAY status{};
   CallState* const job = CallState::Current();
+  if (job != nullptr && job->StopAsked()) throw OperationStopped("stopped");
   if (job != nullptr) job->ClientCallBegins();
   const ISC_STATUS result = call(status);
   if (job != nullptr) job->ClientCallEnds();

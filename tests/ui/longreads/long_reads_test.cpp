@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -26,7 +27,7 @@
 #include "diarystats/main.h"
 #include "generator.h"
 #include "grid/data_grid.h"
-#include "grid/read_progress.h"
+#include "grid/server_wait.h"
 #include "insurance/main.h"
 #include "schema.h"
 #include "support/box_catcher.h"
@@ -70,9 +71,10 @@ class ReadTicks : public data::DataLink {
   void DataSetReading(std::size_t rows) override {
     ++ticks;
     lastRows = rows;
-    grid::ReadProgress* progress = grid_.Progress();
-    if (progress->isVisible()) texts << progress->Text();
-    if (act_ && !acted) {
+    grid::WaitProgress* progress = grid::ServerWait::Shown();
+    if (progress != nullptr && progress->isVisible()) texts << progress->Text();
+    // As the user would: once there is something on show to act on.
+    if (act_ && !acted && grid::ServerWait::Shown() != nullptr) {
       acted = true;
       actedAt = Clock::now();
       act_();
@@ -105,7 +107,7 @@ class OnProgressShown : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (!acted && event->type() == QEvent::Show && watched->objectName() == "ReadProgress") {
+    if (!acted && event->type() == QEvent::Show && watched->objectName() == "WaitProgress") {
       acted = true;
       act_();
     }
@@ -203,7 +205,7 @@ TEST_F(LongReads, TheDiaryLoadAnswersPingsAndShowsItsProgress) {
   ASSERT_GT(took, 1500ms) << "the link was not slow enough for the test to mean anything";
 
   ExpectProgressTexts(ticks.texts);
-  EXPECT_FALSE(window.cxGrid1->Progress()->isVisible()) << "the progress stays after the load";
+  EXPECT_EQ(grid::ServerWait::Shown(), nullptr) << "the progress stays after the load";
   // The window answered the window manager while the rows arrived: no ping waited for as
   // much as half the load.
   EXPECT_GE(pings.Answered(), pings.Sent() - 1);
@@ -239,7 +241,7 @@ TEST_F(LongReads, EscStopsTheDiaryLoadAndTheConnectionGoesOn) {
   Shot(window, "long-read-stopped");
   EXPECT_FALSE(window.IBQuery1.Active());
   EXPECT_EQ(window.cxGrid1->RowCountShown(), 0);
-  EXPECT_FALSE(window.cxGrid1->Progress()->isVisible());
+  EXPECT_EQ(grid::ServerWait::Shown(), nullptr);
   EXPECT_TRUE(window.IBDatabase1.Connected());
   EXPECT_TRUE(window.StatusText().startsWith("Connected to ")) << window.StatusText().toStdString();
   const auto [statements, attachments] = OthersOnTheServer();
@@ -267,10 +269,11 @@ TEST_F(LongReads, TheStopButtonFromTheKeyboardStopsThePaymentsLoad) {
   {
     ReadTicks ticks(window.IBQuery1, *window.cxGrid1, [&] {
       // The window's focus is on Stop: the keyboard reaches it whenever the window is active.
-      QPushButton* stop = window.cxGrid1->Progress()->StopButton();
+      QPushButton* stop = grid::ServerWait::Shown()->StopButton();
       stopHadFocus = window.focusWidget() == stop && stop->isVisible();
       Shot(window, "payments-read-progress");
-      QTest::keyClick(stop, Qt::Key_Space);
+      // Through the window, as the window system delivers a key.
+      QTest::keyClick(window.windowHandle(), Qt::Key_Space);
     });
     auto answered = test::AnswerNextLogin(Login());
     test::BoxCatcher boxes("Yes");  // "Retrieve data?"; the error box has OK alone
@@ -333,6 +336,122 @@ TEST_F(LongReads, EscStopsADrillDownAndTheSummaryStays) {
   EXPECT_EQ(window.cxGrid1->RowCountShown(), rows);
   EXPECT_TRUE(window.IBDatabase1.Connected());
   relay_.SetDelay(0ms);
+}
+
+}  // namespace
+
+namespace {
+
+// A click on Stop as the window system delivers it: to the window, at the button's place.
+void ClickStopThroughTheWindow() {
+  grid::WaitProgress* progress = grid::ServerWait::Shown();
+  ASSERT_NE(progress, nullptr);
+  QPushButton* stop = progress->StopButton();
+  QWidget* top = stop->window();
+  QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
+                    stop->mapTo(top, stop->rect().center()));
+}
+
+TEST_F(LongReads, AMouseClickOnStopStopsTheDiaryLoadAndTheConnectionGoesOn) {
+  diarystats::TfrmMain window;
+  diarystats::frmMain = &window;
+  ASSERT_TRUE(test::ShowActive(window));
+  relay_.SetThrottle(60'000);
+  {
+    ReadTicks ticks(window.IBQuery1, *window.cxGrid1, [] { ClickStopThroughTheWindow(); });
+    auto answered = test::AnswerNextLogin(Login());
+    test::BoxCatcher boxes("OK");
+    window.LogIn1->trigger();
+    ASSERT_TRUE(*answered);
+    ASSERT_TRUE(ticks.acted);
+    EXPECT_LT(ticks.endedAt - ticks.actedAt, 500ms) << "the read went on after the click";
+    ASSERT_EQ(boxes.Seen().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.Seen()[0].text, "Reading the summary was stopped; no figures are shown.");
+  }
+  EXPECT_FALSE(window.IBQuery1.Active());
+  EXPECT_TRUE(window.IBDatabase1.Connected());
+  EXPECT_TRUE(window.StatusText().startsWith("Connected to ")) << window.StatusText().toStdString();
+  relay_.SetThrottle(0);
+  auto again = test::AnswerNextLogin(Login());
+  test::BoxCatcher none("OK");
+  window.LogIn1->trigger();
+  ASSERT_TRUE(*again);
+  EXPECT_TRUE(none.Seen().empty()) << none.Texts();
+  EXPECT_GT(window.cxGrid1->RowCountShown(), 1000);
+}
+
+// The server stops answering in the middle of the load: Stop cannot reach it, so after a
+// second's grace the connection is closed under the read, and the window says so.
+TEST_F(LongReads, StopOnAServerThatDoesNotAnswerEndsTheConnectionInBothTools) {
+  for (const bool payments : {false, true}) {
+    SCOPED_TRACE(payments ? "payments checker" : "diary statistics");
+    std::unique_ptr<QMainWindow> owned;
+    data::Query* query = nullptr;
+    grid::DataGrid* grid = nullptr;
+    data::Database* database = nullptr;
+    std::function<QString()> status;
+    if (payments) {
+      auto* window = new insurance::TfrmMain;
+      insurance::frmMain = window;
+      owned.reset(window);
+      query = &window->IBQuery1;
+      grid = window->cxGrid1;
+      database = &window->IBDatabase1;
+      status = [window] { return window->StatusText(); };
+    } else {
+      auto* window = new diarystats::TfrmMain;
+      diarystats::frmMain = window;
+      owned.reset(window);
+      query = &window->IBQuery1;
+      grid = window->cxGrid1;
+      database = &window->IBDatabase1;
+      status = [window] { return window->StatusText(); };
+    }
+    ASSERT_TRUE(test::ShowActive(*owned));
+    TcpRelay relay;
+    relay.SetThrottle(payments ? 0 : 60'000);
+    if (payments) relay.SetDelay(300ms);
+    test::LoginInput input = Login();
+    input.server = QStringLiteral("localhost/%1").arg(relay.Port());
+    Clock::time_point clickedAt{};
+    Clock::time_point endedAt{};
+    {
+      ReadTicks ticks(*query, *grid, [&] {
+        relay.Hang();
+        clickedAt = Clock::now();
+        ClickStopThroughTheWindow();
+      });
+      auto answered = test::AnswerNextLogin(input);
+      test::BoxCatcher boxes(payments ? "Yes" : "OK");
+      owned->findChild<QAction*>("LogIn1")->trigger();
+      endedAt = Clock::now();
+      ASSERT_TRUE(*answered);
+      ASSERT_TRUE(ticks.acted);
+      const auto& seen = boxes.Seen();
+      ASSERT_FALSE(seen.empty());
+      EXPECT_EQ(seen.back().text,
+                "The connection to the practice server was lost; log in again to go on.");
+    }
+    EXPECT_GE(endedAt - clickedAt, 900ms) << "the stop's grace was not given";
+    EXPECT_LT(endedAt - clickedAt, 3s) << "the hung call was not ended";
+    EXPECT_FALSE(database->Connected());
+    EXPECT_EQ(status(), "Disconnected");
+    // One login connects again.
+    relay.Resume();
+    relay.SetThrottle(0);
+    relay.SetDelay(0ms);
+    auto again = test::AnswerNextLogin(input);
+    test::BoxCatcher retrieve(payments ? "Yes" : "OK");
+    owned->findChild<QAction*>("LogIn1")->trigger();
+    ASSERT_TRUE(*again);
+    EXPECT_TRUE(database->Connected());
+    EXPECT_TRUE(status().startsWith("Connected to ")) << status().toStdString();
+    EXPECT_GT(grid->RowCountShown(), 1);
+    if (payments)
+      insurance::frmMain = nullptr;
+    else
+      diarystats::frmMain = nullptr;
+  }
 }
 
 }  // namespace
