@@ -199,6 +199,8 @@ void TfrmMain::cxGrid1DBTableView1DblClick() {
   }
   // The grid shows what the details window changed; the same patient stays focused.
   IBQuery1.Close();
+  // A connection lost meanwhile has been reported by the details window: nothing to read.
+  if (!IBDatabase1.Connected()) return;
   grid::BusyCursor busy;
   IBQuery1.Open();
   if (account != 0) IBQuery1.Locate("ACCOUNT", account);

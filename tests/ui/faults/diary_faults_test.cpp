@@ -242,7 +242,8 @@ TEST_P(DiaryServerGoes, APostInTheDetailsWindowFailsAndKeepsTheTypedValues) {
     EXPECT_EQ(window_->StatusText(), "Disconnected");
 
     // Closing cannot save the row without a connection: it shows the typed values, puts them
-    // on the clipboard, and the window goes; the summary cannot be read again.
+    // on the clipboard, and the window goes; the summary is not read again, and says nothing
+    // more (the loss has been told).
     auto closing = AnswerNextMessageBox("OK");
     form.close();
     ASSERT_TRUE(closing->has_value());
@@ -250,8 +251,9 @@ TEST_P(DiaryServerGoes, APostInTheDetailsWindowFailsAndKeepsTheTypedValues) {
     EXPECT_FALSE(form.isVisible());
     reread = AnswerNextMessageBox("OK");
   });
-  ASSERT_TRUE(reread && test::WaitUntil([&] { return reread->has_value(); }));
-  EXPECT_EQ((*reread)->text, "Cannot perform operation -- DB is not open.");
+  ASSERT_TRUE(reread);
+  EXPECT_FALSE(test::WaitUntil([&] { return reread->has_value(); }, 1000))
+      << (*reread)->text.toStdString();
   EXPECT_EQ(Rows(), 0);
   ExpectUnchangedAfterANewLogin();
 }

@@ -53,11 +53,12 @@ std::string StoredText(const testing::ServerDatabase& practice, const char* colu
 }
 
 bool IsConnectionLostText(const QString& text) {
-  for (const char* known :
+  // The client library's own words never reach the user on their own.
+  for (const char* raw :
        {"Error reading data from the connection", "Error writing data to the connection",
-        "connection shutdown", "connection lost to database"})
-    if (text.contains(QLatin1String(known), Qt::CaseInsensitive)) return true;
-  return false;
+        "connection shutdown", "connection lost to database", "request synchronization error"})
+    if (text.contains(QLatin1String(raw), Qt::CaseInsensitive)) return false;
+  return text.startsWith("The connection to the practice server was lost;");
 }
 
 void LoseServer(testing::FaultServer& server, Loss loss) {

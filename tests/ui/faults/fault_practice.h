@@ -24,7 +24,8 @@ LoginInput LoginTo(const testing::FaultServer& server, const testing::ServerData
 // A column of an appointment as stored, read on a connection of its own ("(gone)").
 std::string StoredText(const testing::ServerDatabase& practice, const char* column, int activityId);
 
-// Whether a message is the client library's text for a connection whose server has gone.
+// Whether a message is the tools' own text for a connection whose server has gone, and not the
+// client library's words alone.
 bool IsConnectionLostText(const QString& text);
 
 // How the server goes: an orderly stop, or a crash.

@@ -15,9 +15,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <thread>
 
+#include "data/detail/client_api.h"
 #include "data/query.h"
 #include "data/transaction.h"
 #include "fault_practice.h"
@@ -160,6 +162,34 @@ namespace {
 // or after the first row has arrived (the rest are still on the server).
 enum class Moment { BeforeTheStatement, WhileFetching };
 
+// Runs an action once, before the second fetch the client library is asked for, on the thread
+// that asks (the connection's own): the first row is in, the rest are still on the server.
+class BeforeSecondFetch {
+ public:
+  explicit BeforeSecondFetch(std::function<void()> action)
+      : api_(data::ClientLibrary::Shared()->Api()), original_(api_.dsql_fetch) {
+    pending_ = std::move(action);
+    fetches_ = 0;
+    real_ = original_;
+    api_.dsql_fetch = &Fetch;
+  }
+  ~BeforeSecondFetch() { api_.dsql_fetch = original_; }
+  BeforeSecondFetch(const BeforeSecondFetch&) = delete;
+  BeforeSecondFetch& operator=(const BeforeSecondFetch&) = delete;
+
+ private:
+  static ISC_STATUS Fetch(ISC_STATUS* status, isc_stmt_handle* statement, unsigned short version,
+                          const XSQLDA* area) {
+    if (++fetches_ == 2 && pending_) std::exchange(pending_, nullptr)();
+    return real_(status, statement, version, area);
+  }
+  data::ClientApi& api_;
+  decltype(data::ClientApi::dsql_fetch) original_;
+  static inline std::function<void()> pending_;
+  static inline int fetches_ = 0;
+  static inline decltype(data::ClientApi::dsql_fetch) real_ = nullptr;
+};
+
 struct LoadCase {
   const char* name;
   Moment moment;
@@ -189,7 +219,8 @@ class ServerGoesDuringTheLoad : public PaymentsWindowFaults,
     transaction.Commit();
   }
 
-  // Runs on the user-interface thread inside the load, which it blocks as a slow open does:
+  // Runs inside the load, which it blocks as a slow call does (on the user-interface thread, or
+  // on the connection's own while it fetches):
   // once the sweep shows on the panel, the server goes.
   void LoseServerOnceTheSweepShows() {
     workerThreads_.clear();
@@ -237,13 +268,13 @@ TEST_P(ServerGoesDuringTheLoad, TheSweepStopsTheStripIsRepaintedAndTheErrorIsSho
       LoseServerOnceTheSweepShows();
     }
   };
-  window_->IBQuery1.OnCalcFields = [&, calcFields](data::Query& q) {
-    calcFields(q);
-    if (GetParam().moment == Moment::WhileFetching && !lost) {
+  window_->IBQuery1.OnCalcFields = calcFields;
+  std::optional<BeforeSecondFetch> whileFetching;
+  if (GetParam().moment == Moment::WhileFetching)
+    whileFetching.emplace([&] {
       lost = true;
       LoseServerOnceTheSweepShows();
-    }
-  };
+    });
 
   auto answered = AnswerNextLogin(test::LoginTo(*server_, *practice_));
   // The connection is made when "Retrieve data?" asks: threads started after this are the load's.

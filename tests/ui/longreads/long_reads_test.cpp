@@ -454,4 +454,67 @@ TEST_F(LongReads, StopOnAServerThatDoesNotAnswerEndsTheConnectionInBothTools) {
   }
 }
 
+// The far end closes the idle connection (FIN, as a server or router that ends it does, or a
+// reset): the next login shows its dialog and connects, and Exit exits.
+TEST_F(LongReads, AConnectionClosedByTheFarEndWhileIdleIsLostAndOneLoginConnects) {
+  for (const bool payments : {false, true}) {
+    for (const bool reset : {false, true}) {
+      SCOPED_TRACE(std::string(payments ? "payments checker" : "diary statistics") +
+                   (reset ? ", reset" : ", orderly close"));
+      std::unique_ptr<QMainWindow> owned;
+      data::Database* database = nullptr;
+      std::function<QString()> status;
+      if (payments) {
+        auto* window = new insurance::TfrmMain;
+        insurance::frmMain = window;
+        owned.reset(window);
+        database = &window->IBDatabase1;
+        status = [window] { return window->StatusText(); };
+      } else {
+        auto* window = new diarystats::TfrmMain;
+        diarystats::frmMain = window;
+        owned.reset(window);
+        database = &window->IBDatabase1;
+        status = [window] { return window->StatusText(); };
+      }
+      ASSERT_TRUE(test::ShowActive(*owned));
+      TcpRelay relay;
+      test::LoginInput input = Login();
+      input.server = QStringLiteral("localhost/%1").arg(relay.Port());
+      {
+        auto answered = test::AnswerNextLogin(input);
+        test::BoxCatcher boxes(payments ? "Yes" : "OK");
+        owned->findChild<QAction*>("LogIn1")->trigger();
+        ASSERT_TRUE(*answered);
+        ASSERT_TRUE(database->Connected());
+      }
+      if (reset)
+        relay.ResetAll();
+      else
+        relay.CloseAll();
+      {
+        auto answered = test::AnswerNextLogin(input);
+        test::BoxCatcher boxes(payments ? "Yes" : "OK");
+        owned->findChild<QAction*>("LogIn1")->trigger();
+        EXPECT_TRUE(*answered) << "no login dialog";
+        for (const auto& box : boxes.Seen())
+          EXPECT_EQ(box.text, "Retrieve data?") << "a box on the way to the login";
+        EXPECT_TRUE(database->Connected());
+        EXPECT_TRUE(status().startsWith("Connected to ")) << status().toStdString();
+      }
+      relay.CloseAll();
+      {
+        test::BoxCatcher confirm("Yes");
+        owned->findChild<QAction*>("Exit1")->trigger();
+        EXPECT_TRUE(test::WaitUntil([&] { return !owned->isVisible(); })) << "Exit did not exit";
+        for (const auto& box : confirm.Seen()) EXPECT_EQ(box.text, "Close this program?");
+      }
+      if (payments)
+        insurance::frmMain = nullptr;
+      else
+        diarystats::frmMain = nullptr;
+    }
+  }
+}
+
 }  // namespace
