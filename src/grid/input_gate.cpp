@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace mirolet::grid {
 
@@ -50,6 +53,18 @@ InputGate::InputGate(QWidget* allowed, std::function<void()> stop)
 
 InputGate::~InputGate() {
   QCoreApplication::instance()->removeEventFilter(this);
+  for (const QPointer<QObject>& asked : closesAsked_) {
+    if (asked == nullptr) continue;
+    QMetaObject::invokeMethod(
+        asked.data(),
+        [asked] {
+          if (auto* window = qobject_cast<QWindow*>(asked.data()))
+            window->close();
+          else if (auto* widget = qobject_cast<QWidget*>(asked.data()))
+            widget->close();
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 bool InputGate::ForAllowed(QObject* watched) const {
@@ -61,8 +76,12 @@ bool InputGate::ForAllowed(QObject* watched) const {
 bool InputGate::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type == QEvent::Close) {
-    // No window goes while rows arrive for it (the close box, Alt+F4, a close asked for on
-    // the way out): the read is stopped first, and the window is closed again after it.
+    // No window goes while it waits for the server (the close box, Alt+F4, a close the program
+    // asks for meanwhile; a close reaches the window first, then its widget): the close is
+    // asked again once the wait is over.
+    const bool known = std::any_of(closesAsked_.begin(), closesAsked_.end(),
+                                   [watched](const QPointer<QObject>& o) { return o == watched; });
+    if (!known) closesAsked_.emplace_back(watched);
     event->ignore();
     return true;
   }

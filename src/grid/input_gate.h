@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 namespace mirolet::grid {
 
@@ -30,6 +31,8 @@ class InputGate : public QObject {
   bool ForAllowed(QObject* watched) const;
 
   QPointer<QWidget> allowed_;
+  // Windows (and widgets) asked to close meanwhile: asked again when the gate goes.
+  std::vector<QPointer<QObject>> closesAsked_;
   std::function<void()> stop_;
 };
 

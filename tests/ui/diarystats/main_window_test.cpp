@@ -318,7 +318,8 @@ TEST_F(DiaryWindow, TheDetailsWindowIsOnScreenBeforeItsOpenErrorIsShown) {
     now.box = test::DescribeMessageBox(*box);
     *seen = now;
     test::PressButton(box, "OK");
-    // Then close the details window; re-reading the summary fails as well.
+    // Then close the details window: without a connection the summary is not read again,
+    // and nothing more is said.
     test::OnNextModal<diarystats::TfrmDiaryDetails>(
         [errorAfterClose](diarystats::TfrmDiaryDetails* details) {
           *errorAfterClose = AnswerNextMessageBox("OK");
@@ -327,7 +328,9 @@ TEST_F(DiaryWindow, TheDetailsWindowIsOnScreenBeforeItsOpenErrorIsShown) {
   });
   QTableView* view = window_->cxGrid1->View();
   QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->viewport()->rect().center());
-  ASSERT_TRUE(test::WaitUntil([&] { return *errorAfterClose && (*errorAfterClose)->has_value(); }));
+  ASSERT_TRUE(test::WaitUntil([&] { return *errorAfterClose != nullptr; }));
+  EXPECT_FALSE(test::WaitUntil([&] { return (*errorAfterClose)->has_value(); }, 1000))
+      << (*errorAfterClose)->value().text.toStdString();
 
   ASSERT_TRUE(seen->has_value());
   const Seen& at = **seen;

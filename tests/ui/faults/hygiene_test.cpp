@@ -80,15 +80,22 @@ class QuickUser : public QObject {
       });
     } else if (auto* details = qobject_cast<TfrmDiaryDetails*>(watched);
                details && event->type() == QEvent::WindowActivate) {
-      QTimer::singleShot(0, details, [this, details] {
-        if (details->PatAppts.RecordCount() == 3) ++diaries_;
-        details->close();
-      });
+      CloseOnceRead(details);
     }
     return false;
   }
 
  private:
+  // The list is read on the activation, and a slow read lets posted work run while it waits:
+  // the window is closed once its list is there.
+  void CloseOnceRead(TfrmDiaryDetails* details) {
+    QTimer::singleShot(0, details, [this, details] {
+      if (!details->PatAppts.Active()) return CloseOnceRead(details);
+      if (details->PatAppts.RecordCount() == 3) ++diaries_;
+      details->close();
+    });
+  }
+
   test::LoginInput login_;
   int logins_ = 0;
   int diaries_ = 0;
