@@ -44,6 +44,18 @@ class Waited {
   const CallState* call_;
 };
 
+// Every call being waited for keeps its deadlines whichever wait is running: a wait entered
+// inside another (an event handled meanwhile) must not hold the outer call's deadline off.
+void KeepEveryDeadline() {
+  std::vector<std::shared_ptr<CallState>> calls;
+  {
+    const std::lock_guard lock(waitedMutex);
+    for (const auto& w : waited)
+      if (auto call = w.lock()) calls.push_back(std::move(call));
+  }
+  for (const auto& call : calls) call->KeepDeadlines();
+}
+
 // The wait of a thread that has nothing else to do: the deadlines are kept, and the progress
 // notices told, every tenth of a second.
 void BlockUntilDone(PendingCall& call) {
@@ -120,6 +132,7 @@ bool CallState::WaitFor(std::chrono::milliseconds most) {
     if (done_.wait_for(lock, most, [this] { return finished_ || abandoned_; })) return true;
   }
   KeepDeadlines();
+  KeepEveryDeadline();
   return Done();
 }
 

@@ -62,6 +62,9 @@ class CallState final : public PendingCall {
   bool Stopping() const override { return StopAsked(); }
   // Closes the connection under the call (the abort form of the cancel) and says why.
   void End(CallEnd why);
+  // Ends the call when its server has not answered for the timeout, or a stop has not ended
+  // it within its grace.
+  void KeepDeadlines();
 
   // Once the call is done.
   CallEnd EndedBy() const { return endedBy_.load(); }
@@ -78,7 +81,6 @@ class CallState final : public PendingCall {
  private:
   static std::int64_t Now();
   bool Done() const;
-  void KeepDeadlines();
 
   Setup setup_;
   mutable std::mutex mutex_;

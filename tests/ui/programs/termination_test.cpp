@@ -7,7 +7,9 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStringList>
+#include <QThread>
 
+#include <chrono>
 #include <csignal>
 #include <string>
 
@@ -17,6 +19,7 @@
 #include "data/transaction.h"
 #include "schema.h"
 #include "support/beside_tests.h"
+#include "support/tcp_relay.h"
 #include "support/test_database.h"
 #include "support/ui_test_support.h"
 
@@ -133,5 +136,57 @@ INSTANTIATE_TEST_SUITE_P(
         Ending{"DiaryStatsByInterrupt", MIROLET_DIARYSTATS_EXE, "^Mirolet Diary Statistics$",
                "^Mirolet Diary Statistics$", SIGINT}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The server stops answering while the payments checker reads its summary: a signal still ends
+// the program at once (its call is ended by closing the connection), with the normal code.
+TEST(EndedWhileWaiting, ATermDuringAHungCallEndsTheProgramWithinTwoSeconds) {
+  mirolet::testing::TestDatabase practice("ending-hung");
+  mirolet::practice::CreatePracticeSchema(practice.Admin());
+  mirolet::testing::TcpRelay relay;
+  const QString server = QStringLiteral("localhost/%1").arg(relay.Port());
+  {
+    auto store = mirolet::common::MakeUserSettingsStore();
+    ASSERT_TRUE(store->OpenKey("SOFTWARE\\MIROLET\\CURRENT", true));
+    store->WriteString("Current Database", QString::fromStdString(practice.Path()));
+    store->WriteString("Server", server);
+    store->WriteString("ActiveServer", server);
+    store->WriteString("Current User", "DEMO");
+  }
+  QProcess program;
+  program.start(QString::fromStdString(mirolet::test::BesideTheTests(MIROLET_INSURANCE_EXE)), {});
+  ASSERT_TRUE(program.waitForStarted());
+  const auto cleanUp = qScopeGuard([&] {
+    if (program.state() != QProcess::NotRunning) {
+      program.kill();
+      program.waitForFinished();
+    }
+  });
+  const QString main = WaitForWindowOf(program, "^Mirolet Health Company Payments Checker$");
+  ASSERT_FALSE(main.isEmpty()) << "no main window";
+  Xdotool({"mousemove", "--window", main, "14", "10", "click", "1"});
+  Xdotool({"sleep", "0.3", "key", "Down", "Return"});
+  const QString login = WaitForWindowOf(program, "^Mirolet Practice Login$");
+  ASSERT_FALSE(login.isEmpty()) << "the login dialog did not open";
+  Xdotool({"windowfocus", "--sync", login, "type", "demo"});
+  Xdotool({"key", "Return"});
+  const QString retrieve = WaitForWindowOf(program, "^Confirm$");
+  ASSERT_FALSE(retrieve.isEmpty()) << "the program did not log in";
+
+  // "Retrieve data?" answered Yes while the server no longer answers: the read hangs.
+  relay.Hang();
+  Xdotool({"windowfocus", "--sync", retrieve, "key", "Return"});
+  ASSERT_TRUE(WaitUntil(
+      [&] { return relay.Count().fromClient > 0 && WindowOf(program, "^Confirm$").isEmpty(); }));
+  QThread::msleep(500);
+  ASSERT_EQ(program.state(), QProcess::Running);
+
+  const auto start = std::chrono::steady_clock::now();
+  ::kill(pid_t(program.processId()), SIGTERM);
+  ASSERT_TRUE(program.waitForFinished(kModalTimeoutMs)) << "the program went on";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+  relay.Resume();
+}
 
 }  // namespace
