@@ -121,6 +121,11 @@ void CallState::Finish(std::exception_ptr failure) {
   done_.notify_all();
 }
 
+std::exception_ptr CallState::TakeFailure() {
+  const std::lock_guard lock(mutex_);
+  return std::exchange(failure_, nullptr);
+}
+
 bool CallState::Done() const {
   const std::lock_guard lock(mutex_);
   return finished_ || abandoned_;
@@ -260,7 +265,7 @@ void ConnectionThread::Run(const std::shared_ptr<CallState>& call, std::function
       waiter->Wait(*call);
   }
   if (call->Abandoned()) throw OperationStopped("stopped");
-  if (auto failure = call->Failure()) std::rethrow_exception(failure);
+  if (auto failure = call->TakeFailure()) std::rethrow_exception(failure);
 }
 
 }  // namespace mirolet::data

@@ -69,7 +69,8 @@ class CallState final : public PendingCall {
   // Once the call is done.
   CallEnd EndedBy() const { return endedBy_.load(); }
   bool Abandoned() const { return abandoned_; }
-  std::exception_ptr Failure() const { return failure_; }
+  // The job's failure, taken out: the waiting thread alone holds it from then on.
+  std::exception_ptr TakeFailure();
 
   // The grace a stop has to end the call before the connection is closed under it.
   static constexpr std::chrono::milliseconds kStopGrace{1000};
