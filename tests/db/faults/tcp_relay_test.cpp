@@ -236,11 +236,14 @@ TEST(TcpRelay, ItsEndClosesEveryConnectionWithAnOrderlyEnd) {
 }
 
 TEST(TcpRelay, AClientOfAServerThatIsNotThereIsRefused) {
-  int closedPort = 0;
-  {
-    StandIn gone;
-    closedPort = gone.Port();
-  }
+  // A port bound and not listening: connections to it are refused, and it stays taken, so the
+  // relay's own listener cannot be given it (a port merely closed could be).
+  Socket bound(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_in address = Loopback(0);
+  ASSERT_EQ(::bind(bound.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::getsockname(bound.Get(), reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const int closedPort = ntohs(address.sin_port);
   TcpRelay relay("127.0.0.1", closedPort);
   Socket client = ConnectTo(relay.Port());
   EXPECT_EQ(Receive(client, 1), "(reset)");
