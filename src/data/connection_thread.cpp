@@ -46,14 +46,16 @@ class Waited {
 
 // Every call being waited for keeps its deadlines whichever wait is running: a wait entered
 // inside another (an event handled meanwhile) must not hold the outer call's deadline off.
-void KeepEveryDeadline() {
+std::vector<std::shared_ptr<CallState>> CallsWaitedFor() {
   std::vector<std::shared_ptr<CallState>> calls;
-  {
-    const std::lock_guard lock(waitedMutex);
-    for (const auto& w : waited)
-      if (auto call = w.lock()) calls.push_back(std::move(call));
-  }
-  for (const auto& call : calls) call->KeepDeadlines();
+  const std::lock_guard lock(waitedMutex);
+  for (const auto& w : waited)
+    if (auto call = w.lock()) calls.push_back(std::move(call));
+  return calls;
+}
+
+void KeepEveryDeadline() {
+  for (const auto& call : CallsWaitedFor()) call->KeepDeadlines();
 }
 
 // The wait of a thread that has nothing else to do: the deadlines are kept, and the progress
@@ -73,13 +75,7 @@ CallWaiter* CurrentCallWaiter() {
 }
 
 void EndAllCalls() {
-  std::vector<std::shared_ptr<CallState>> calls;
-  {
-    const std::lock_guard lock(waitedMutex);
-    for (const auto& w : waited)
-      if (auto call = w.lock()) calls.push_back(std::move(call));
-  }
-  for (const auto& call : calls) call->End(CallEnd::ProgramEnd);
+  for (const auto& call : CallsWaitedFor()) call->End(CallEnd::ProgramEnd);
 }
 
 // ---- CallState ------------------------------------------------------------------------------
@@ -207,7 +203,6 @@ struct ConnectionThread::Worker {
       } catch (...) {
         failure = std::current_exception();
       }
-      state->ClientCallEnds();
       CallState::SetCurrent(nullptr);
       // The job's captures go before the waiter hears that it is done: they may hold what the
       // waiter frees next.

@@ -61,8 +61,11 @@ class Database {
   std::chrono::seconds CallTimeout() const { return callTimeout_; }
 
   // Runs job, which calls the client library through ClientCall, on the connection's thread
-  // and returns when it is done (at once, on that thread). A failure is thrown here: one that
-  // says the connection is gone lets go of the connection first, as Check says; a call the
+  // and returns when it is done (at once, on that thread). A failure is thrown here. One that
+  // says the connection is gone lets go of the connection first, as Close would but without
+  // asking the server anything: every transaction is ended, the attachment released,
+  // AfterDisconnect runs. Nothing uncommitted was written (the server undoes it), and the next
+  // Open attaches afresh instead of failing on the dead connection for ever. A call the
   // timeout ended says so; a call the user stopped throws OperationStopped (ReadStopped for a
   // read).
   void Run(std::function<void()> job) { Run(std::move(job), CallOptions()); }
@@ -115,12 +118,6 @@ class Database {
                       const std::string& characterSet = "NONE");
   // Removes the attached database's file and detaches.
   void DropDatabase();
-
-  // (Check) A failure that says the connection is gone lets go of the connection first, as
-  // Close would but without asking the server anything: every transaction is ended, the
-  // attachment released, AfterDisconnect runs. Nothing uncommitted was written (the server
-  // undoes it), and the next Open attaches afresh instead of failing on the dead connection for
-  // ever.
 
   // Server counters of this attachment (isc_info_* items answered with a number).
   long InfoNumber(unsigned char item);

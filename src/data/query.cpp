@@ -176,20 +176,18 @@ void Query::Open() {
         break;
       }
     }
-  } catch (const ReadStopped&) {
-    CloseSilently();
-    select_.reset();
-    throw;
-  } catch (const OperationStopped&) {
-    // Stopped while it prepared.
-    CloseSilently();
-    select_.reset();
-    throw ReadStopped(readWords_.stopped);
   } catch (...) {
     CloseSilently();
     // A cursor cut short or a connection in doubt: the next open prepares anew.
     select_.reset();
-    throw;
+    try {
+      throw;
+    } catch (const ReadStopped&) {
+      throw;
+    } catch (const OperationStopped&) {
+      // Stopped while it prepared.
+      throw ReadStopped(readWords_.stopped);
+    }
   }
   state_ = DataSetState::Browse;
   current_ = rows_.Count() > 0 ? 0 : -1;

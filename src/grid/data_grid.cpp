@@ -296,6 +296,10 @@ void DataGrid::FollowReads() {
 
 void DataGrid::SetReadTexts(ReadTexts texts) {
   readTexts_ = std::move(texts);
+  GiveReadWords();
+}
+
+void DataGrid::GiveReadWords() {
   if (data::Query* query = model_->Query())
     query->SetReadWords({readTexts_.subject.toStdString(), readTexts_.stopped.toStdString()});
 }
@@ -325,8 +329,7 @@ DataGrid::~DataGrid() {
 
 void DataGrid::SetDataSet(data::Query* query) {
   model_->SetQuery(query);
-  if (query != nullptr)
-    query->SetReadWords({readTexts_.subject.toStdString(), readTexts_.stopped.toStdString()});
+  GiveReadWords();
 }
 
 data::Query* DataGrid::DataSet() const {

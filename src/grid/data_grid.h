@@ -215,6 +215,8 @@ class DataGrid : public QWidget {
   NavigatorBar* navigator_;
   QScrollBar* scroll_;
   GridMenu* menu_;
+  // The query's read words are the grid's (SetReadTexts): its wait and its stop message say them.
+  void GiveReadWords();
   ReadTexts readTexts_;
   RowFollower* follower_ = nullptr;  // the view's and the query's current rows in step
   std::unique_ptr<FooterSummaries> footerSummaries_;

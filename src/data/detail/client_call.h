@@ -10,16 +10,33 @@
 
 namespace mirolet::data {
 
+// Marks one client call for the running job's deadline, however the call ends.
+class ClientCallMark {
+ public:
+  ClientCallMark() : job_(CallState::Current()) {
+    if (job_ != nullptr) job_->ClientCallBegins();
+  }
+  ~ClientCallMark() {
+    if (job_ != nullptr) job_->ClientCallEnds();
+  }
+  ClientCallMark(const ClientCallMark&) = delete;
+  ClientCallMark& operator=(const ClientCallMark&) = delete;
+
+ private:
+  CallState* job_;
+};
+
 // Runs call(status) and returns what it returned; throws library.ErrorOf(status) when the status
 // reports a failure. A job the user has stopped makes no further call: it fails as stopped.
 template <class Call>
 ISC_STATUS ClientCall(const ClientLibrary& library, Call&& call) {
   ISC_STATUS_ARRAY status{};
-  CallState* const job = CallState::Current();
+  const CallState* const job = CallState::Current();
   if (job != nullptr && job->StopAsked()) throw OperationStopped("stopped");
-  if (job != nullptr) job->ClientCallBegins();
-  const ISC_STATUS result = call(status);
-  if (job != nullptr) job->ClientCallEnds();
+  const ISC_STATUS result = [&] {
+    const ClientCallMark mark;
+    return call(status);
+  }();
   if (status[0] == 1 && status[1] != 0) throw library.ErrorOf(status);
   return result;
 }
@@ -29,10 +46,8 @@ ISC_STATUS ClientCall(const ClientLibrary& library, Call&& call) {
 template <class Call>
 void ClientCallIgnoringFailure(Call&& call) {
   ISC_STATUS_ARRAY ignored{};
-  CallState* const job = CallState::Current();
-  if (job != nullptr) job->ClientCallBegins();
+  const ClientCallMark mark;
   call(ignored);
-  if (job != nullptr) job->ClientCallEnds();
 }
 
 }  // namespace mirolet::data
