@@ -49,8 +49,10 @@ OwnDisplay::OwnDisplay(int argc, char** argv) {
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) Fail(std::strerror(errno));
   const char* screen = std::getenv("MIROLET_SCREEN");
   std::string screenArg = screen != nullptr ? screen : "1280x1024x24";
-  std::vector<std::string> args = {"Xvfb", "-displayfd", "3",         "-screen",
-                                   "0",    screenArg,    "-nolisten", "tcp"};
+  // -noreset: by default the server resets when its last client leaves, and drops a client
+  // that connects during the reset, so a program that connects just after a probe could fail.
+  std::vector<std::string> args = {"Xvfb",     "-displayfd", "3",   "-screen", "0",
+                                   screenArg, "-nolisten",  "tcp", "-noreset"};
   std::vector<char*> argvOut;
   for (std::string& a : args) argvOut.push_back(a.data());
   argvOut.push_back(nullptr);
