@@ -91,9 +91,7 @@ void Database::RethrowFailure(const Error& error, const CallState& call,
   if (error.IsConnectionLost()) lost(kConnectionLostText);
   if (call.Stopping() &&
       (error.HasCode(isc_cancelled) || dynamic_cast<const OperationStopped*>(&error) != nullptr)) {
-    if (call.Kind() == CallKind::Reading)
-      throw ReadStopped(options.stopped ? options.stopped()
-                                        : std::string("Reading was stopped; nothing is shown."));
+    if (call.Kind() == CallKind::Reading) throw ReadStopped(options.stopped);
     if (call.Kind() == CallKind::Saving)
       throw OperationStopped("Saving was stopped; the change was not saved.");
     throw OperationStopped("Stopped before the practice server had answered.");

@@ -24,7 +24,7 @@ struct CallOptions {
   std::optional<CallKind> kind;
   std::string subject;                     // what a read reads: "the summary"
   std::function<void(PendingCall&)> tick;  // progress notices, on the waiting thread
-  std::function<std::string()> stopped;    // the message of a stopped read
+  std::string stopped = "Reading was stopped; nothing is shown.";  // a stopped read's message
   ConnectionThread::Wait wait = ConnectionThread::Wait::ThroughWaiter;
 
   // For what runs in a destructor or while a connection is let go of: no events handled.

@@ -212,7 +212,7 @@ void Query::ReadRows(Statement& statement, const std::vector<Value>& inputs) {
   CallOptions options;
   options.kind = CallKind::Reading;
   options.subject = readWords_.subject;
-  options.stopped = [this] { return readWords_.stopped; };
+  options.stopped = readWords_.stopped;
   options.tick = [&](PendingCall& call) {
     if (followerFailure) return;
     try {

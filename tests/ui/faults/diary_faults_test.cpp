@@ -18,7 +18,6 @@
 #include <functional>
 #include <thread>
 
-#include "common/file_settings_store.h"
 #include "data/client_library.h"
 #include "data/query.h"
 #include "diarystats/diarydetails.h"
@@ -29,6 +28,7 @@
 #include "support/box_catcher.h"
 #include "support/grid_input.h"
 #include "support/main_window_fixture.h"
+#include "support/server_timeout_setting.h"
 #include "support/tcp_relay.h"
 #include "support/ui_test_support.h"
 
@@ -366,23 +366,6 @@ TEST_F(DiaryWindowFaults, TwoCopiesEditingOneAppointmentOneWinsTheOtherIsToldAtO
 
 namespace {
 
-// The settings value that bounds a call's wait for the server, for one test.
-class ServerTimeoutSetting {
- public:
-  explicit ServerTimeoutSetting(const QString& seconds) { Write(seconds); }
-  ~ServerTimeoutSetting() { Write(""); }
-  ServerTimeoutSetting(const ServerTimeoutSetting&) = delete;
-  ServerTimeoutSetting& operator=(const ServerTimeoutSetting&) = delete;
-
- private:
-  static void Write(const QString& seconds) {
-    common::FileSettingsStore store;
-    ASSERT_TRUE(store.OpenKey("SOFTWARE\\MIROLET\\CURRENT", true));
-    store.WriteString("Server Timeout", seconds);
-    store.CloseKey();
-  }
-};
-
 class DiaryBehindRelay : public DiaryWindowFaults {
  protected:
   void SetUp() override {
@@ -421,7 +404,7 @@ TEST_F(DiaryBehindRelay, AfterAResetWhileIdleOneLogInConnects) {
 }
 
 TEST_F(DiaryBehindRelay, APostToAHungServerIsEndedAndClosingGivesTheValuesBack) {
-  const ServerTimeoutSetting twoSeconds("2");
+  const test::ServerTimeoutSetting twoSeconds("2");
   LogInThroughRelay();
   ASSERT_EQ(Rows(), 2);
   InDetailsOf(301, [&](TfrmDiaryDetails& form) {

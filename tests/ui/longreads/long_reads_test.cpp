@@ -24,18 +24,23 @@
 #include "data/data_link.h"
 #include "data/query.h"
 #include "data/transaction.h"
+#include "diarystats/diarydetails.h"
 #include "diarystats/main.h"
 #include "generator.h"
 #include "grid/data_grid.h"
+#include "grid/grid_style.h"
 #include "grid/server_wait.h"
 #include "insurance/main.h"
 #include "schema.h"
 #include "support/box_catcher.h"
+#include "support/grid_input.h"
 #include "support/login_driver.h"
 #include "support/ping_sender.h"
+#include "support/server_timeout_setting.h"
 #include "support/tcp_relay.h"
 #include "support/test_database.h"
 #include "support/ui_test_support.h"
+#include "support/wait_progress_watch.h"
 
 using namespace mirolet;
 using namespace std::chrono_literals;
@@ -95,29 +100,6 @@ class ReadTicks : public data::DataLink {
   std::function<void()> act_;
 };
 
-// Acts once, as the user would, when a read's progress first shows anywhere in the program: for
-// reads of windows the test does not hold (a drill-down made and read by a handler).
-class OnProgressShown : public QObject {
- public:
-  explicit OnProgressShown(std::function<void()> act) : act_(std::move(act)) {
-    QCoreApplication::instance()->installEventFilter(this);
-  }
-  ~OnProgressShown() override { QCoreApplication::instance()->removeEventFilter(this); }
-  bool acted = false;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (!acted && event->type() == QEvent::Show && watched->objectName() == "WaitProgress") {
-      acted = true;
-      act_();
-    }
-    return false;
-  }
-
- private:
-  std::function<void()> act_;
-};
-
 // Every progress text reads "Reading the summary: N rows so far".
 void ExpectProgressTexts(const QStringList& texts) {
   static const QRegularExpression pattern(
@@ -127,6 +109,50 @@ void ExpectProgressTexts(const QStringList& texts) {
   for (const QString& text : texts)
     EXPECT_TRUE(pattern.match(text).hasMatch()) << text.toStdString();
 }
+
+// Either tool's main window, shown, with what the tests look at; the tool's window global is
+// set while it lives.
+struct ToolWindow {
+  explicit ToolWindow(bool payments) : payments(payments) {
+    if (payments) {
+      auto* made = new insurance::TfrmMain;
+      insurance::frmMain = made;
+      window.reset(made);
+      query = &made->IBQuery1;
+      grid = made->cxGrid1;
+      database = &made->IBDatabase1;
+      status = [made] { return made->StatusText(); };
+    } else {
+      auto* made = new diarystats::TfrmMain;
+      diarystats::frmMain = made;
+      window.reset(made);
+      query = &made->IBQuery1;
+      grid = made->cxGrid1;
+      database = &made->IBDatabase1;
+      status = [made] { return made->StatusText(); };
+    }
+  }
+  ~ToolWindow() {
+    if (payments)
+      insurance::frmMain = nullptr;
+    else
+      diarystats::frmMain = nullptr;
+  }
+  ToolWindow(const ToolWindow&) = delete;
+  ToolWindow& operator=(const ToolWindow&) = delete;
+
+  void Trigger(const char* action) const { window->findChild<QAction*>(action)->trigger(); }
+  // The button that answers every box of a login: the payments checker asks "Retrieve data?"
+  // after connecting; the other boxes have OK alone, which a missing button presses.
+  QString LoginBoxButton() const { return payments ? "Yes" : "OK"; }
+
+  const bool payments;
+  std::unique_ptr<QMainWindow> window;
+  data::Query* query = nullptr;
+  grid::DataGrid* grid = nullptr;
+  data::Database* database = nullptr;
+  std::function<QString()> status;
+};
 
 class LongReads : public ::testing::Test {
  protected:
@@ -169,6 +195,16 @@ class LongReads : public ::testing::Test {
         "RDB$DATABASE");
     q.Open();
     return {q.Fields(0).AsInteger(), q.Fields(1).AsInteger()};
+  }
+
+  // A one-row, one-column answer on a connection of the test's own.
+  static data::Value Ask(const std::string& sql) {
+    auto db = practice_->Connect();
+    data::Transaction t(*db);
+    data::Query q(*db, t, "Ask");
+    q.SetSQL(sql);
+    q.Open();
+    return q.Fields(0).AsValue();
   }
 
   static TestDatabase* practice_;
@@ -222,12 +258,8 @@ TEST_F(LongReads, EscStopsTheDiaryLoadAndTheConnectionGoesOn) {
   ASSERT_TRUE(test::ShowActive(window));
   relay_.SetThrottle(60'000);
   {
-    // Esc wherever the keyboard is: the focused widget, or the window itself while the window
-    // system has not yet made it active again after the login dialog.
-    ReadTicks ticks(window.IBQuery1, *window.cxGrid1, [&window] {
-      QWidget* focus = QApplication::focusWidget();
-      QTest::keyClick(focus != nullptr ? focus : &window, Qt::Key_Escape);
-    });
+    ReadTicks ticks(window.IBQuery1, *window.cxGrid1,
+                    [] { test::PressKeyThroughTheWindow(Qt::Key_Escape); });
     auto answered = test::AnswerNextLogin(Login());
     test::BoxCatcher boxes("OK");
     window.LogIn1->trigger();
@@ -322,14 +354,11 @@ TEST_F(LongReads, EscStopsADrillDownAndTheSummaryStays) {
 
   // Every exchange with the server waits, so that the company's accounts take a while.
   relay_.SetDelay(300ms);
-  OnProgressShown esc([&window] {
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus != nullptr ? focus : &window, Qt::Key_Escape);
-  });
+  test::WaitProgressWatch esc([] { test::PressKeyThroughTheWindow(Qt::Key_Escape); });
   test::BoxCatcher boxes("OK");
   QTest::keyClick(view, Qt::Key_Return);
   ASSERT_TRUE(test::WaitUntil([&] { return !boxes.Seen().empty(); }));
-  EXPECT_TRUE(esc.acted);
+  EXPECT_TRUE(esc.Acted());
   EXPECT_EQ(boxes.Seen()[0].text, "Reading the accounts was stopped; no figures are shown.");
   EXPECT_EQ(test::ActiveModal(), nullptr) << "the drill-down opened after its read was stopped";
   EXPECT_TRUE(window.IBQuery1.Active()) << "the summary it came from was closed";
@@ -342,23 +371,13 @@ TEST_F(LongReads, EscStopsADrillDownAndTheSummaryStays) {
 
 namespace {
 
-// A click on Stop as the window system delivers it: to the window, at the button's place.
-void ClickStopThroughTheWindow() {
-  grid::WaitProgress* progress = grid::ServerWait::Shown();
-  ASSERT_NE(progress, nullptr);
-  QPushButton* stop = progress->StopButton();
-  QWidget* top = stop->window();
-  QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
-                    stop->mapTo(top, stop->rect().center()));
-}
-
 TEST_F(LongReads, AMouseClickOnStopStopsTheDiaryLoadAndTheConnectionGoesOn) {
   diarystats::TfrmMain window;
   diarystats::frmMain = &window;
   ASSERT_TRUE(test::ShowActive(window));
   relay_.SetThrottle(60'000);
   {
-    ReadTicks ticks(window.IBQuery1, *window.cxGrid1, [] { ClickStopThroughTheWindow(); });
+    ReadTicks ticks(window.IBQuery1, *window.cxGrid1, [] { test::ClickStopThroughTheWindow(); });
     auto answered = test::AnswerNextLogin(Login());
     test::BoxCatcher boxes("OK");
     window.LogIn1->trigger();
@@ -385,29 +404,8 @@ TEST_F(LongReads, AMouseClickOnStopStopsTheDiaryLoadAndTheConnectionGoesOn) {
 TEST_F(LongReads, StopOnAServerThatDoesNotAnswerEndsTheConnectionInBothTools) {
   for (const bool payments : {false, true}) {
     SCOPED_TRACE(payments ? "payments checker" : "diary statistics");
-    std::unique_ptr<QMainWindow> owned;
-    data::Query* query = nullptr;
-    grid::DataGrid* grid = nullptr;
-    data::Database* database = nullptr;
-    std::function<QString()> status;
-    if (payments) {
-      auto* window = new insurance::TfrmMain;
-      insurance::frmMain = window;
-      owned.reset(window);
-      query = &window->IBQuery1;
-      grid = window->cxGrid1;
-      database = &window->IBDatabase1;
-      status = [window] { return window->StatusText(); };
-    } else {
-      auto* window = new diarystats::TfrmMain;
-      diarystats::frmMain = window;
-      owned.reset(window);
-      query = &window->IBQuery1;
-      grid = window->cxGrid1;
-      database = &window->IBDatabase1;
-      status = [window] { return window->StatusText(); };
-    }
-    ASSERT_TRUE(test::ShowActive(*owned));
+    ToolWindow tool(payments);
+    ASSERT_TRUE(test::ShowActive(*tool.window));
     TcpRelay relay;
     relay.SetThrottle(payments ? 0 : 60'000);
     if (payments) relay.SetDelay(300ms);
@@ -416,14 +414,14 @@ TEST_F(LongReads, StopOnAServerThatDoesNotAnswerEndsTheConnectionInBothTools) {
     Clock::time_point clickedAt{};
     Clock::time_point endedAt{};
     {
-      ReadTicks ticks(*query, *grid, [&] {
+      ReadTicks ticks(*tool.query, *tool.grid, [&] {
         relay.Hang();
         clickedAt = Clock::now();
-        ClickStopThroughTheWindow();
+        test::ClickStopThroughTheWindow();
       });
       auto answered = test::AnswerNextLogin(input);
-      test::BoxCatcher boxes(payments ? "Yes" : "OK");
-      owned->findChild<QAction*>("LogIn1")->trigger();
+      test::BoxCatcher boxes(tool.LoginBoxButton());
+      tool.Trigger("LogIn1");
       endedAt = Clock::now();
       ASSERT_TRUE(*answered);
       ASSERT_TRUE(ticks.acted);
@@ -434,23 +432,66 @@ TEST_F(LongReads, StopOnAServerThatDoesNotAnswerEndsTheConnectionInBothTools) {
     }
     EXPECT_GE(endedAt - clickedAt, 900ms) << "the stop's grace was not given";
     EXPECT_LT(endedAt - clickedAt, 3s) << "the hung call was not ended";
-    EXPECT_FALSE(database->Connected());
-    EXPECT_EQ(status(), "Disconnected");
+    EXPECT_FALSE(tool.database->Connected());
+    EXPECT_EQ(tool.status(), "Disconnected");
     // One login connects again.
     relay.Resume();
     relay.SetThrottle(0);
     relay.SetDelay(0ms);
     auto again = test::AnswerNextLogin(input);
-    test::BoxCatcher retrieve(payments ? "Yes" : "OK");
-    owned->findChild<QAction*>("LogIn1")->trigger();
+    test::BoxCatcher retrieve(tool.LoginBoxButton());
+    tool.Trigger("LogIn1");
     ASSERT_TRUE(*again);
-    EXPECT_TRUE(database->Connected());
-    EXPECT_TRUE(status().startsWith("Connected to ")) << status().toStdString();
-    EXPECT_GT(grid->RowCountShown(), 1);
-    if (payments)
-      insurance::frmMain = nullptr;
-    else
-      diarystats::frmMain = nullptr;
+    EXPECT_TRUE(tool.database->Connected());
+    EXPECT_TRUE(tool.status().startsWith("Connected to ")) << tool.status().toStdString();
+    EXPECT_GT(tool.grid->RowCountShown(), 1);
+  }
+}
+
+// The server stops answering in the middle of the load and nobody presses Stop: the call's
+// deadline (the user's setting) closes the connection, with the same words in both tools.
+TEST_F(LongReads, AReadTheServerStopsAnsweringEndsAtItsDeadlineWithTheSameWordsInBothTools) {
+  const test::ServerTimeoutSetting twoSeconds("2");
+  for (const bool payments : {false, true}) {
+    SCOPED_TRACE(payments ? "payments checker" : "diary statistics");
+    ToolWindow tool(payments);
+    ASSERT_TRUE(test::ShowActive(*tool.window));
+    TcpRelay relay;
+    relay.SetThrottle(payments ? 0 : 60'000);
+    if (payments) relay.SetDelay(300ms);
+    test::LoginInput input = Login();
+    input.server = QStringLiteral("localhost/%1").arg(relay.Port());
+    Clock::time_point hungAt{};
+    Clock::time_point endedAt{};
+    {
+      ReadTicks ticks(*tool.query, *tool.grid, [&] {
+        relay.Hang();
+        hungAt = Clock::now();
+      });
+      auto answered = test::AnswerNextLogin(input);
+      test::BoxCatcher boxes(tool.LoginBoxButton());
+      tool.Trigger("LogIn1");
+      endedAt = Clock::now();
+      ASSERT_TRUE(*answered);
+      ASSERT_TRUE(ticks.acted);
+      ASSERT_FALSE(boxes.Seen().empty());
+      EXPECT_EQ(boxes.Seen().back().text,
+                "The practice server did not answer for 2 seconds; the connection was closed.")
+          << boxes.Texts();
+    }
+    EXPECT_GE(endedAt - hungAt, 1500ms) << "ended before the deadline";
+    EXPECT_LT(endedAt - hungAt, 8s) << "the deadline did not end the call";
+    EXPECT_FALSE(tool.database->Connected());
+    EXPECT_EQ(tool.status(), "Disconnected");
+    relay.Resume();
+    relay.SetThrottle(0);
+    relay.SetDelay(0ms);
+    auto again = test::AnswerNextLogin(input);
+    test::BoxCatcher retrieve(tool.LoginBoxButton());
+    tool.Trigger("LogIn1");
+    ASSERT_TRUE(*again);
+    EXPECT_TRUE(tool.status().startsWith("Connected to ")) << tool.status().toStdString();
+    EXPECT_GT(tool.grid->RowCountShown(), 1);
   }
 }
 
@@ -461,32 +502,17 @@ TEST_F(LongReads, AConnectionClosedByTheFarEndWhileIdleIsLostAndOneLoginConnects
     for (const bool reset : {false, true}) {
       SCOPED_TRACE(std::string(payments ? "payments checker" : "diary statistics") +
                    (reset ? ", reset" : ", orderly close"));
-      std::unique_ptr<QMainWindow> owned;
-      data::Database* database = nullptr;
-      std::function<QString()> status;
-      if (payments) {
-        auto* window = new insurance::TfrmMain;
-        insurance::frmMain = window;
-        owned.reset(window);
-        database = &window->IBDatabase1;
-        status = [window] { return window->StatusText(); };
-      } else {
-        auto* window = new diarystats::TfrmMain;
-        diarystats::frmMain = window;
-        owned.reset(window);
-        database = &window->IBDatabase1;
-        status = [window] { return window->StatusText(); };
-      }
-      ASSERT_TRUE(test::ShowActive(*owned));
+      ToolWindow tool(payments);
+      ASSERT_TRUE(test::ShowActive(*tool.window));
       TcpRelay relay;
       test::LoginInput input = Login();
       input.server = QStringLiteral("localhost/%1").arg(relay.Port());
       {
         auto answered = test::AnswerNextLogin(input);
-        test::BoxCatcher boxes(payments ? "Yes" : "OK");
-        owned->findChild<QAction*>("LogIn1")->trigger();
+        test::BoxCatcher boxes(tool.LoginBoxButton());
+        tool.Trigger("LogIn1");
         ASSERT_TRUE(*answered);
-        ASSERT_TRUE(database->Connected());
+        ASSERT_TRUE(tool.database->Connected());
       }
       if (reset)
         relay.ResetAll();
@@ -494,27 +520,172 @@ TEST_F(LongReads, AConnectionClosedByTheFarEndWhileIdleIsLostAndOneLoginConnects
         relay.CloseAll();
       {
         auto answered = test::AnswerNextLogin(input);
-        test::BoxCatcher boxes(payments ? "Yes" : "OK");
-        owned->findChild<QAction*>("LogIn1")->trigger();
+        test::BoxCatcher boxes(tool.LoginBoxButton());
+        tool.Trigger("LogIn1");
         EXPECT_TRUE(*answered) << "no login dialog";
         for (const auto& box : boxes.Seen())
           EXPECT_EQ(box.text, "Retrieve data?") << "a box on the way to the login";
-        EXPECT_TRUE(database->Connected());
-        EXPECT_TRUE(status().startsWith("Connected to ")) << status().toStdString();
+        EXPECT_TRUE(tool.database->Connected());
+        EXPECT_TRUE(tool.status().startsWith("Connected to ")) << tool.status().toStdString();
       }
       relay.CloseAll();
       {
         test::BoxCatcher confirm("Yes");
-        owned->findChild<QAction*>("Exit1")->trigger();
-        EXPECT_TRUE(test::WaitUntil([&] { return !owned->isVisible(); })) << "Exit did not exit";
+        tool.Trigger("Exit1");
+        EXPECT_TRUE(test::WaitUntil([&] { return !tool.window->isVisible(); }))
+            << "Exit did not exit";
         for (const auto& box : confirm.Seen()) EXPECT_EQ(box.text, "Close this program?");
       }
-      if (payments)
-        insurance::frmMain = nullptr;
-      else
-        diarystats::frmMain = nullptr;
     }
   }
+}
+
+// A server that holds its answers while a login connects (one busy elsewhere, or a slow link
+// at its worst): the window answers the window manager and says it is connecting; Esc or a
+// click on Stop ends the connect at once with nothing made, and the next login connects.
+TEST_F(LongReads, AConnectTheServerHoldsIsStoppedAtOnceByKeyOrMouseInBothTools) {
+  for (const bool payments : {false, true}) {
+    for (const bool byMouse : {false, true}) {
+      SCOPED_TRACE(std::string(payments ? "payments checker" : "diary statistics") +
+                   (byMouse ? ", a click on Stop" : ", Esc"));
+      const long attachedBefore = OthersOnTheServer().second;
+      ToolWindow tool(payments);
+      ASSERT_TRUE(test::ShowActive(*tool.window));
+      TcpRelay relay;
+      test::LoginInput input = Login();
+      input.server = QStringLiteral("localhost/%1").arg(relay.Port());
+      relay.HoldServerReplies();
+      test::PingSender pings;
+      pings.Start(static_cast<std::uint32_t>(tool.window->winId()));
+      ASSERT_TRUE(test::WaitUntil([&] { return pings.Answered() > 0; }));
+      {
+        test::WaitProgressWatch watch([byMouse] {
+          if (byMouse)
+            test::ClickStopThroughTheWindow();
+          else
+            test::PressKeyThroughTheWindow(Qt::Key_Escape);
+        });
+        auto answered = test::AnswerNextLogin(input);
+        test::BoxCatcher boxes(tool.LoginBoxButton());
+        tool.Trigger("LogIn1");
+        ASSERT_TRUE(*answered);
+        ASSERT_TRUE(watch.Acted()) << "no progress was shown while connecting";
+        EXPECT_EQ(watch.Texts(), QStringList{"Connecting to the practice server..."});
+        EXPECT_LT(watch.GoneAt() - watch.ActedAt(), 500ms) << "the connect went on after Stop";
+        ASSERT_EQ(boxes.Seen().size(), 1u) << boxes.Texts();
+        EXPECT_EQ(boxes.Seen()[0].text, "Connecting was stopped; no connection was made.");
+      }
+      const int sent = pings.Sent();
+      static_cast<void>(QTest::qWaitFor([&] { return pings.Answered() >= sent; }, 5000));
+      pings.Stop();
+      EXPECT_LT(pings.LongestUnanswered(), 500ms) << "the window did not answer while connecting";
+      EXPECT_FALSE(tool.database->Connected());
+
+      // The server answers again: what was held reaches the stopped connect, which lets go
+      // of what it made; the next login connects.
+      relay.Resume();
+      auto again = test::AnswerNextLogin(input);
+      test::BoxCatcher retrieve(tool.LoginBoxButton());
+      tool.Trigger("LogIn1");
+      ASSERT_TRUE(*again);
+      EXPECT_TRUE(tool.database->Connected());
+      EXPECT_TRUE(tool.status().startsWith("Connected to ")) << tool.status().toStdString();
+      EXPECT_GT(tool.grid->RowCountShown(), 1);
+      EXPECT_TRUE(test::WaitUntil([&] { return OthersOnTheServer().second == attachedBefore + 1; }))
+          << "the stopped connect left an attachment behind";
+    }
+  }
+}
+
+// The server holds its answer to a save in the details window (busy elsewhere): the window
+// answers the window manager and says it is saving. Left alone, the save completes once the
+// answer comes. Stopped, Stop cannot reach a server whose answers are held, so after its grace
+// the connection is closed under the save, which says the connection was lost and keeps the
+// typed value in the row.
+TEST_F(LongReads, ASaveTheServerHoldsAnswersPingsAndCompletesOrIsStoppedKeepingTheValue) {
+  const auto account = static_cast<std::int32_t>(std::get<std::int64_t>(
+      Ask("select first 1 ACCOUNT from DIARYTWO group by ACCOUNT order by count(*) desc")));
+  const auto id = static_cast<std::int32_t>(std::get<std::int64_t>(
+      Ask("select min(ACTIVITYID) from DIARYTWO where ACCOUNT = " + std::to_string(account))));
+  const std::string subjectOf =
+      "select SUBJECT from DIARYTWO where ACTIVITYID = " + std::to_string(id);
+  const std::string original = std::get<std::string>(Ask(subjectOf));
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "stopped with a click" : "left to complete");
+    const QString typed = stop ? "Held, then stopped" : "Held, then answered";
+    const std::string before = std::get<std::string>(Ask(subjectOf));
+    TcpRelay relay;
+    auto db = mirolet::testing::ConnectWithTestLogin(relay.Target(practice_->Path()));
+    diarystats::TfrmDiaryDetails form(*db, grid::GridTableViewStyleSheetDevExpress());
+    form.PatientAccount = account;
+    ASSERT_TRUE(test::ShowActive(form));
+    ASSERT_TRUE(test::WaitUntil([&] { return form.PatAppts.Active(); }));
+    ASSERT_TRUE(form.PatAppts.Locate("ACTIVITYID", id));
+    const int row = form.cxGrid1->View()->currentIndex().row();
+    QLineEdit* editor = test::OpenTextEditor(*form.cxGrid1, row, "cxGrid1DBTableView1SUBJECT");
+    ASSERT_NE(editor, nullptr);
+    test::TypeText(editor, typed);
+
+    test::PingSender pings;
+    pings.Start(static_cast<std::uint32_t>(form.winId()));
+    ASSERT_TRUE(test::WaitUntil([&] { return pings.Answered() > 0; }));
+    relay.HoldServerReplies();
+    std::thread answer;
+    if (!stop)
+      answer = std::thread([&relay] {
+        std::this_thread::sleep_for(2s);
+        relay.Resume();
+      });
+    {
+      test::WaitProgressWatch watch(
+          stop ? std::function<void()>([] { test::ClickStopThroughTheWindow(); }) : nullptr);
+      test::BoxCatcher boxes("OK");
+      const auto start = Clock::now();
+      ASSERT_TRUE(test::PressNavigator(*form.cxGrid1, grid::NavigatorButton::Post));
+      if (answer.joinable()) answer.join();
+      EXPECT_EQ(watch.Texts().value(0), "Saving...");
+      if (stop) {
+        ASSERT_TRUE(watch.Acted());
+        EXPECT_GE(watch.GoneAt() - watch.ActedAt(), 900ms) << "the stop's grace was not given";
+        EXPECT_LT(watch.GoneAt() - watch.ActedAt(), 3s) << "the held save was not ended";
+        ASSERT_EQ(boxes.Seen().size(), 1u) << boxes.Texts();
+        EXPECT_EQ(boxes.Seen()[0].text,
+                  "The connection to the practice server was lost; log in again to go on.");
+      } else {
+        EXPECT_GE(Clock::now() - start, 1900ms) << "the answer was not held";
+        EXPECT_TRUE(boxes.Seen().empty()) << boxes.Texts();
+      }
+    }
+    const int sent = pings.Sent();
+    static_cast<void>(QTest::qWaitFor([&] { return pings.Answered() >= sent; }, 5000));
+    pings.Stop();
+    EXPECT_LT(pings.LongestUnanswered(), 500ms) << "the window did not answer while saving";
+
+    relay.Resume();
+    if (stop) {
+      EXPECT_FALSE(db->Connected());
+      EXPECT_EQ(form.PatAppts.State(), data::DataSetState::Edit);
+      EXPECT_EQ(form.PatAppts.FieldByName("SUBJECT").AsString(), typed.toStdString());
+      EXPECT_EQ(std::get<std::string>(Ask(subjectOf)), before) << "half a save was kept";
+      test::BoxCatcher closing("OK");  // the unsaved value, offered on the clipboard
+      form.close();
+    } else {
+      EXPECT_TRUE(db->Connected());
+      EXPECT_EQ(form.PatAppts.State(), data::DataSetState::Browse);
+      EXPECT_EQ(std::get<std::string>(Ask(subjectOf)), typed.toStdString());
+      form.close();
+    }
+    EXPECT_FALSE(form.isVisible());
+  }
+  // As it was, for the other tests.
+  auto db = practice_->Connect();
+  data::Transaction t(*db);
+  data::Query restore(*db, t, "Restore");
+  restore.SetSQL("update DIARYTWO set SUBJECT = :SUBJECT where ACTIVITYID = :ID");
+  restore.ParamByName("SUBJECT").SetValue(original);
+  restore.ParamByName("ID").SetValue(std::int64_t{id});
+  restore.ExecSQL();
+  t.Commit();
 }
 
 }  // namespace

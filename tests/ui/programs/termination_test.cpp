@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QScopeGuard>
 #include <QStringList>
 #include <QThread>
 
@@ -60,6 +59,47 @@ long AttachmentsOf(mirolet::testing::TestDatabase& practice, qint64 pid) {
   return query.Fields(0).AsInteger();
 }
 
+// The last login, as the dialog keeps it (the test main points the settings at a folder of its
+// own, which the program inherits): only the password is left to type.
+void RememberLogin(const std::string& practicePath, const QString& server) {
+  auto store = mirolet::common::MakeUserSettingsStore();
+  ASSERT_TRUE(store->OpenKey("SOFTWARE\\MIROLET\\CURRENT", true));
+  store->WriteString("Current Database", QString::fromStdString(practicePath));
+  store->WriteString("Server", server);
+  store->WriteString("ActiveServer", server);
+  store->WriteString("Current User", "DEMO");
+}
+
+// A program started beside the tests, killed at the end if it is still running.
+class RunningProgram {
+ public:
+  explicit RunningProgram(const char* executable) {
+    process.start(QString::fromStdString(mirolet::test::BesideTheTests(executable)), {});
+  }
+  ~RunningProgram() {
+    if (process.state() != QProcess::NotRunning) {
+      process.kill();
+      process.waitForFinished();
+    }
+  }
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+  QProcess process;
+};
+
+// File, then its first item (Log In), with the mouse on the menu bar and keys in the menu; the
+// remembered login's password typed and Enter.
+void LogInAsAPersonDoes(const QProcess& program, const QString& mainTitle) {
+  const QString main = WaitForWindowOf(program, mainTitle);
+  ASSERT_FALSE(main.isEmpty()) << "no main window";
+  Xdotool({"mousemove", "--window", main, "14", "10", "click", "1"});
+  Xdotool({"sleep", "0.3", "key", "Down", "Return"});
+  const QString login = WaitForWindowOf(program, "^Mirolet Practice Login$");
+  ASSERT_FALSE(login.isEmpty()) << "the login dialog did not open";
+  Xdotool({"windowfocus", "--sync", login, "type", "demo"});
+  Xdotool({"key", "Return"});
+}
+
 struct Ending {
   const char* name;
   const char* executable;
@@ -83,36 +123,11 @@ TEST_P(EndedFromOutside, EndsWithTheNormalCodeAndLeavesNoAttachment) {
       "insert into DIARYTWO (ACTIVITYID, ACCOUNT, STARTDATE, STARTTIME, ENDTIME, SUBJECT) "
       "values (1, 301, current_date - 1, '09:00', '09:30', 'Check-up')");
 
-  // The last login, as the dialog keeps it (the test main points the settings at a folder of
-  // its own, which the program inherits): only the password is left to type.
-  {
-    auto store = mirolet::common::MakeUserSettingsStore();
-    ASSERT_TRUE(store->OpenKey("SOFTWARE\\MIROLET\\CURRENT", true));
-    store->WriteString("Current Database", QString::fromStdString(practice.Path()));
-    store->WriteString("Server", "local");
-    store->WriteString("ActiveServer", "local");
-    store->WriteString("Current User", "DEMO");
-  }
-
-  QProcess program;
-  program.start(QString::fromStdString(mirolet::test::BesideTheTests(ending.executable)), {});
+  ASSERT_NO_FATAL_FAILURE(RememberLogin(practice.Path(), "local"));
+  RunningProgram running(ending.executable);
+  QProcess& program = running.process;
   ASSERT_TRUE(program.waitForStarted());
-  const auto cleanUp = qScopeGuard([&] {
-    if (program.state() != QProcess::NotRunning) {
-      program.kill();
-      program.waitForFinished();
-    }
-  });
-
-  const QString main = WaitForWindowOf(program, ending.mainTitle);
-  ASSERT_FALSE(main.isEmpty()) << "no main window";
-  // File, then its first item (Log In), with the mouse on the menu bar and keys in the menu.
-  Xdotool({"mousemove", "--window", main, "14", "10", "click", "1"});
-  Xdotool({"sleep", "0.3", "key", "Down", "Return"});
-  const QString login = WaitForWindowOf(program, "^Mirolet Practice Login$");
-  ASSERT_FALSE(login.isEmpty()) << "the login dialog did not open";
-  Xdotool({"windowfocus", "--sync", login, "type", "demo"});
-  Xdotool({"key", "Return"});
+  ASSERT_NO_FATAL_FAILURE(LogInAsAPersonDoes(program, ending.mainTitle));
 
   ASSERT_TRUE(WaitUntil([&] { return AttachmentsOf(practice, program.processId()) == 1; }))
       << "the program did not log in";
@@ -144,31 +159,11 @@ TEST(EndedWhileWaiting, ATermDuringAHungCallEndsTheProgramWithinTwoSeconds) {
   mirolet::practice::CreatePracticeSchema(practice.Admin());
   mirolet::testing::TcpRelay relay;
   const QString server = QStringLiteral("localhost/%1").arg(relay.Port());
-  {
-    auto store = mirolet::common::MakeUserSettingsStore();
-    ASSERT_TRUE(store->OpenKey("SOFTWARE\\MIROLET\\CURRENT", true));
-    store->WriteString("Current Database", QString::fromStdString(practice.Path()));
-    store->WriteString("Server", server);
-    store->WriteString("ActiveServer", server);
-    store->WriteString("Current User", "DEMO");
-  }
-  QProcess program;
-  program.start(QString::fromStdString(mirolet::test::BesideTheTests(MIROLET_INSURANCE_EXE)), {});
+  ASSERT_NO_FATAL_FAILURE(RememberLogin(practice.Path(), server));
+  RunningProgram running(MIROLET_INSURANCE_EXE);
+  QProcess& program = running.process;
   ASSERT_TRUE(program.waitForStarted());
-  const auto cleanUp = qScopeGuard([&] {
-    if (program.state() != QProcess::NotRunning) {
-      program.kill();
-      program.waitForFinished();
-    }
-  });
-  const QString main = WaitForWindowOf(program, "^Mirolet Health Company Payments Checker$");
-  ASSERT_FALSE(main.isEmpty()) << "no main window";
-  Xdotool({"mousemove", "--window", main, "14", "10", "click", "1"});
-  Xdotool({"sleep", "0.3", "key", "Down", "Return"});
-  const QString login = WaitForWindowOf(program, "^Mirolet Practice Login$");
-  ASSERT_FALSE(login.isEmpty()) << "the login dialog did not open";
-  Xdotool({"windowfocus", "--sync", login, "type", "demo"});
-  Xdotool({"key", "Return"});
+  ASSERT_NO_FATAL_FAILURE(LogInAsAPersonDoes(program, "^Mirolet Health Company Payments Checker$"));
   const QString retrieve = WaitForWindowOf(program, "^Confirm$");
   ASSERT_FALSE(retrieve.isEmpty()) << "the program did not log in";
 
