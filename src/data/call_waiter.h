@@ -26,17 +26,21 @@ class PendingCall {
   virtual std::size_t RowsSoFar() const = 0;
 
   // Waits at most `most` for the call to end; true once it has. While it waits it also keeps
-  // the call's deadlines: a call the server has not answered for the connection's timeout, or
-  // one that a stop has not ended within its grace, is ended by closing the connection under it.
+  // the call's deadline: a call the server has not answered for the connection's timeout is
+  // ended by closing the connection under it.
   virtual bool WaitFor(std::chrono::milliseconds most) = 0;
   // Run by the waiter on its own thread about every tenth of a second while it waits: the
   // operation's progress notices.
   virtual void Tick() = 0;
   // The user's stop: the server is asked to cancel what it is doing for this connection, and
   // a read ends at its next row; the operation then fails as stopped and the connection stays.
-  // A call the server does not end within a second is ended as the timeout ends it.
+  // The server does not always take it at once (not while it builds a sort, nor over a link
+  // that has stopped carrying anything): once a second has passed, a second stop ends the call
+  // as the timeout ends it, by closing the connection under it.
   virtual void Stop() = 0;
   virtual bool Stopping() const = 0;
+  // Stopped a second ago or more and still running: a second stop would close the connection.
+  virtual bool StopNotTakenYet() const = 0;
 };
 
 class CallWaiter {

@@ -146,9 +146,12 @@ void CallState::KeepDeadlines() {
     End(CallEnd::NoAnswer);
     return;
   }
+}
+
+bool CallState::StopNotTakenYet() const {
   const std::int64_t asked = stopAskedNs_.load();
-  if (asked != 0 && now - asked >= std::chrono::nanoseconds(kStopGrace).count())
-    End(CallEnd::StopNotTaken);
+  return asked != 0 && endedBy_.load() == CallEnd::None && !Done() &&
+         Now() - asked >= std::chrono::nanoseconds(kStopGrace).count();
 }
 
 void CallState::Tick() {
@@ -157,7 +160,12 @@ void CallState::Tick() {
 
 void CallState::Stop() {
   std::int64_t none = 0;
-  if (!stopAskedNs_.compare_exchange_strong(none, Now())) return;
+  if (!stopAskedNs_.compare_exchange_strong(none, Now())) {
+    // Asked again once the server has had its grace: the user would rather lose the
+    // connection than wait. A second press within the grace is a double click.
+    if (StopNotTakenYet()) End(CallEnd::StopNotTaken);
+    return;
+  }
   if (setup_.abandon) {
     setup_.abandon();
     {

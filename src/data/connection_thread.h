@@ -60,10 +60,10 @@ class CallState final : public PendingCall {
   void Tick() override;
   void Stop() override;
   bool Stopping() const override { return StopAsked(); }
+  bool StopNotTakenYet() const override;
   // Closes the connection under the call (the abort form of the cancel) and says why.
   void End(CallEnd why);
-  // Ends the call when its server has not answered for the timeout, or a stop has not ended
-  // it within its grace.
+  // Ends the call when its server has not answered for the timeout.
   void KeepDeadlines();
 
   // Once the call is done.
@@ -72,7 +72,7 @@ class CallState final : public PendingCall {
   // The job's failure, taken out: the waiting thread alone holds it from then on.
   std::exception_ptr TakeFailure();
 
-  // The grace a stop has to end the call before the connection is closed under it.
+  // The time a stop has to end the call before a second stop closes the connection under it.
   static constexpr std::chrono::milliseconds kStopGrace{1000};
 
   // The job running on the calling thread (a connection's), or null.

@@ -83,7 +83,6 @@ class OneWait {
   void Update() {
     if (progress_ == nullptr) return;
     progress_->SetText(ServerWait::TextOf(call_));
-    progress_->StopButton()->setEnabled(!call_.Stopping());
     progress_->Place();
   }
 
@@ -142,6 +141,9 @@ WaitProgress* ServerWait::Shown() {
 }
 
 QString ServerWait::TextOf(const data::PendingCall& call) {
+  if (call.StopNotTakenYet())
+    return QStringLiteral(
+        "The practice server has not stopped yet. Stop again to close the connection.");
   if (call.Stopping()) return QStringLiteral("Stopping...");
   switch (call.Kind()) {
     case data::CallKind::Connecting:

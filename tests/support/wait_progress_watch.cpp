@@ -27,18 +27,32 @@ bool WaitProgressWatch::eventFilter(QObject* watched, QEvent* event) {
   if (progress == nullptr) return false;
   texts_ << progress->Text();
   connect(progress, &QObject::destroyed, this, [this] { goneAt_ = Clock::now(); });
-  if (act_ && !acted_) {
-    acted_ = true;
+  if (act_ && !actionDue_) {
+    actionDue_ = true;
     // Once the progress is on show and laid out: the wait handles posted events, not timers.
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-          actedAt_ = Clock::now();
-          act_();
-        },
-        Qt::QueuedConnection);
+        this, [this] { Act(); }, Qt::QueuedConnection);
   }
   return false;
+}
+
+void WaitProgressWatch::Act() {
+  actedAt_ = Clock::now();
+  if (acts_++ == 0) firstActedAt_ = actedAt_;
+  act_();
+  if (acts_ == 1 && !againWhen_.isEmpty()) ActAgainOnceItSays();
+}
+
+// Looked at again each time the wait handles its posted events (every few milliseconds).
+void WaitProgressWatch::ActAgainOnceItSays() {
+  grid::WaitProgress* progress = grid::ServerWait::Shown();
+  if (progress == nullptr) return;  // the wait is over
+  if (progress->Text().startsWith(againWhen_)) {
+    Act();
+    return;
+  }
+  QMetaObject::invokeMethod(
+      this, [this] { ActAgainOnceItSays(); }, Qt::QueuedConnection);
 }
 
 void ClickStopThroughTheWindow() {

@@ -24,9 +24,16 @@ class WaitProgressWatch : public QObject {
   WaitProgressWatch(const WaitProgressWatch&) = delete;
   WaitProgressWatch& operator=(const WaitProgressWatch&) = delete;
 
+  // Acts once more, as a user who waits and tries again, when the progress on show comes to
+  // say something beginning with `prefix`.
+  void ActAgainWhenItSays(const QString& prefix) { againWhen_ = prefix; }
+
   // What each progress said when it showed.
   const QStringList& Texts() const { return texts_; }
-  bool Acted() const { return acted_; }
+  bool Acted() const { return acts_ > 0; }
+  int Acts() const { return acts_; }
+  // When it acted first, and last.
+  Clock::time_point FirstActedAt() const { return firstActedAt_; }
   Clock::time_point ActedAt() const { return actedAt_; }
   // When the last progress shown went (its wait over); the epoch while none has.
   Clock::time_point GoneAt() const { return goneAt_; }
@@ -35,9 +42,15 @@ class WaitProgressWatch : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void Act();
+  void ActAgainOnceItSays();
+
   std::function<void()> act_;
+  QString againWhen_;
   QStringList texts_;
-  bool acted_ = false;
+  bool actionDue_ = false;
+  int acts_ = 0;
+  Clock::time_point firstActedAt_{};
   Clock::time_point actedAt_{};
   Clock::time_point goneAt_{};
 };

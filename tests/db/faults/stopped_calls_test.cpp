@@ -1,13 +1,15 @@
 // Calls made on the connection's own thread, stopped from the thread that waits for them: a
 // server busy on a statement ends it at once and the connection goes on; a server that does not
-// answer has its connection closed after the stop's grace; a program that ends closes every
-// connection under its calls. The waits are this test's own waiter, standing in for a window.
+// answer has its connection closed by a second stop once the first has had its grace; a program
+// that ends closes every connection under its calls. The waits are this test's own waiter,
+// standing in for a window.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/call_waiter.h"
 #include "data/database.h"
@@ -37,14 +39,16 @@ const TransactionOptions kReadCommitted{.isolation = Isolation::ReadCommitted,
 const char* const kBusyServer =
     "select count(*) from RDB$TYPES a cross join RDB$TYPES b cross join RDB$TYPES c";
 
-// Waits as a window would, and acts once (stop, end the program) when the call has run for
-// `after`; keeps when it acted and when the wait ended.
+// Waits as a window would, and acts (stop, end the program) when the call has run for each of
+// `after`; keeps when it last acted and when the wait ended.
 class ActingWaiter : public CallWaiter {
  public:
-  ActingWaiter(std::chrono::milliseconds after, std::function<void(PendingCall&)> act)
-      : after_(after), act_(std::move(act)) {
+  ActingWaiter(std::vector<std::chrono::milliseconds> after, std::function<void(PendingCall&)> act)
+      : after_(std::move(after)), act_(std::move(act)) {
     SetCallWaiter(this);
   }
+  ActingWaiter(std::chrono::milliseconds after, std::function<void(PendingCall&)> act)
+      : ActingWaiter(std::vector{after}, std::move(act)) {}
   ~ActingWaiter() override { SetCallWaiter(nullptr); }
   ActingWaiter(const ActingWaiter&) = delete;
   ActingWaiter& operator=(const ActingWaiter&) = delete;
@@ -52,24 +56,28 @@ class ActingWaiter : public CallWaiter {
   void Wait(PendingCall& call) override {
     const auto start = Clock::now();
     kinds.push_back(call.Kind());
+    std::size_t next = 0;
     while (!call.WaitFor(10ms)) {
       call.Tick();
-      if (!acted && Clock::now() - start >= after_) {
+      if (next < after_.size() && Clock::now() - start >= after_[next]) {
+        ++next;
         acted = true;
         actedAt = Clock::now();
         act_(call);
       }
     }
+    actions = next;
     endedAt = Clock::now();
   }
 
   bool acted = false;
+  std::size_t actions = 0;
   Clock::time_point actedAt{};
   Clock::time_point endedAt{};
   std::vector<CallKind> kinds;
 
  private:
-  std::chrono::milliseconds after_;
+  std::vector<std::chrono::milliseconds> after_;
   std::function<void(PendingCall&)> act_;
 };
 
@@ -134,7 +142,9 @@ TEST_F(StoppedCalls, ACancelSentWhileNothingRunsCancelsNothingLater) {
       Count(*practice_->Connect(), "select count(*) from RDB$TYPES a cross join RDB$TYPES b"));
 }
 
-TEST_F(StoppedCalls, AStopOnAServerThatDoesNotAnswerClosesTheConnectionAfterItsGrace) {
+// The first stop cannot reach the server and a second one within its grace is taken for a
+// double click; the stop after the grace closes the connection under the call.
+TEST_F(StoppedCalls, ASecondStopAfterTheGraceClosesTheConnectionOfAServerThatDoesNotAnswer) {
   TcpRelay relay;
   auto db = ConnectWithTestLogin(relay.Target(practice_->Path()));
   bool disconnected = false;
@@ -146,16 +156,15 @@ TEST_F(StoppedCalls, AStopOnAServerThatDoesNotAnswerClosesTheConnectionAfterItsG
   std::string message;
   bool lost = false;
   {
-    ActingWaiter waiter(300ms, [](PendingCall& call) { call.Stop(); });
+    ActingWaiter waiter({300ms, 800ms, 1500ms}, [](PendingCall& call) { call.Stop(); });
     try {
       q.Open();
     } catch (const Error& e) {
       message = e.what();
       lost = e.IsConnectionLost();
     }
-    ASSERT_TRUE(waiter.acted);
-    EXPECT_GE(waiter.endedAt - waiter.actedAt, 900ms) << "the grace was not given";
-    EXPECT_LT(waiter.endedAt - waiter.actedAt, 3s) << "the stop did not end the hung call";
+    EXPECT_EQ(waiter.actions, 3u) << "the call ended before the stop after the grace";
+    EXPECT_LT(waiter.endedAt - waiter.actedAt, 500ms) << "the last stop did not end the call";
   }
   EXPECT_EQ(message, "The connection to the practice server was lost; log in again to go on.");
   EXPECT_TRUE(lost);

@@ -83,15 +83,26 @@ class ReadTicks : public data::DataLink {
       acted = true;
       actedAt = Clock::now();
       act_();
+    } else if (acted && !actedAgain && !againWhen.isEmpty() && progress != nullptr &&
+               progress->Text().startsWith(againWhen)) {
+      actedAgain = true;
+      actedAgainAt = Clock::now();
+      act_();
     }
   }
   void DataSetReadEnded() override { endedAt = Clock::now(); }
+
+  // Acts once more, as a user who waits and tries again, when the progress comes to say
+  // something beginning with this.
+  QString againWhen;
 
   int ticks = 0;
   std::size_t lastRows = 0;
   QStringList texts;
   bool acted = false;
+  bool actedAgain = false;
   Clock::time_point actedAt{};
+  Clock::time_point actedAgainAt{};
   Clock::time_point endedAt{};
 
  private:
@@ -399,9 +410,10 @@ TEST_F(LongReads, AMouseClickOnStopStopsTheDiaryLoadAndTheConnectionGoesOn) {
   EXPECT_GT(window.cxGrid1->RowCountShown(), 1000);
 }
 
-// The server stops answering in the middle of the load: Stop cannot reach it, so after a
-// second's grace the connection is closed under the read, and the window says so.
-TEST_F(LongReads, StopOnAServerThatDoesNotAnswerEndsTheConnectionInBothTools) {
+// The server stops answering in the middle of the load: Stop cannot reach it. After a second
+// the progress says so and offers to close the connection; a second click on Stop does, and the
+// window says so.
+TEST_F(LongReads, StopTwiceOnAServerThatDoesNotAnswerEndsTheConnectionInBothTools) {
   for (const bool payments : {false, true}) {
     SCOPED_TRACE(payments ? "payments checker" : "diary statistics");
     ToolWindow tool(payments);
@@ -411,27 +423,28 @@ TEST_F(LongReads, StopOnAServerThatDoesNotAnswerEndsTheConnectionInBothTools) {
     if (payments) relay.SetDelay(300ms);
     test::LoginInput input = Login();
     input.server = QStringLiteral("localhost/%1").arg(relay.Port());
-    Clock::time_point clickedAt{};
-    Clock::time_point endedAt{};
     {
       ReadTicks ticks(*tool.query, *tool.grid, [&] {
+        if (ticks.actedAgain) Shot(*tool.window, "stop-again-offered");
         relay.Hang();
-        clickedAt = Clock::now();
         test::ClickStopThroughTheWindow();
       });
+      ticks.againWhen =
+          "The practice server has not stopped yet. Stop again to close the connection.";
       auto answered = test::AnswerNextLogin(input);
       test::BoxCatcher boxes(tool.LoginBoxButton());
       tool.Trigger("LogIn1");
-      endedAt = Clock::now();
       ASSERT_TRUE(*answered);
       ASSERT_TRUE(ticks.acted);
+      ASSERT_TRUE(ticks.actedAgain) << "the progress never offered to close the connection";
+      EXPECT_GE(ticks.actedAgainAt - ticks.actedAt, 900ms) << "offered before the server's grace";
+      EXPECT_LT(ticks.endedAt - ticks.actedAgainAt, 500ms) << "the second stop did not end it";
+      EXPECT_TRUE(ticks.texts.contains("Stopping...")) << ticks.texts.join(" | ").toStdString();
       const auto& seen = boxes.Seen();
       ASSERT_FALSE(seen.empty());
       EXPECT_EQ(seen.back().text,
                 "The connection to the practice server was lost; log in again to go on.");
     }
-    EXPECT_GE(endedAt - clickedAt, 900ms) << "the stop's grace was not given";
-    EXPECT_LT(endedAt - clickedAt, 3s) << "the hung call was not ended";
     EXPECT_FALSE(tool.database->Connected());
     EXPECT_EQ(tool.status(), "Disconnected");
     // One login connects again.
@@ -599,8 +612,8 @@ TEST_F(LongReads, AConnectTheServerHoldsIsStoppedAtOnceByKeyOrMouseInBothTools) 
 
 // The server holds its answer to a save in the details window (busy elsewhere): the window
 // answers the window manager and says it is saving. Left alone, the save completes once the
-// answer comes. Stopped, Stop cannot reach a server whose answers are held, so after its grace
-// the connection is closed under the save, which says the connection was lost and keeps the
+// answer comes. Stop cannot reach a server whose answers are held; a second Stop after its
+// grace closes the connection under the save, which says the connection was lost and keeps the
 // typed value in the row.
 TEST_F(LongReads, ASaveTheServerHoldsAnswersPingsAndCompletesOrIsStoppedKeepingTheValue) {
   const auto account = static_cast<std::int32_t>(std::get<std::int64_t>(
@@ -639,15 +652,16 @@ TEST_F(LongReads, ASaveTheServerHoldsAnswersPingsAndCompletesOrIsStoppedKeepingT
     {
       test::WaitProgressWatch watch(
           stop ? std::function<void()>([] { test::ClickStopThroughTheWindow(); }) : nullptr);
+      watch.ActAgainWhenItSays("The practice server has not stopped yet.");
       test::BoxCatcher boxes("OK");
       const auto start = Clock::now();
       ASSERT_TRUE(test::PressNavigator(*form.cxGrid1, grid::NavigatorButton::Post));
       if (answer.joinable()) answer.join();
       EXPECT_EQ(watch.Texts().value(0), "Saving...");
       if (stop) {
-        ASSERT_TRUE(watch.Acted());
-        EXPECT_GE(watch.GoneAt() - watch.ActedAt(), 900ms) << "the stop's grace was not given";
-        EXPECT_LT(watch.GoneAt() - watch.ActedAt(), 3s) << "the held save was not ended";
+        ASSERT_EQ(watch.Acts(), 2) << "the progress never offered to close the connection";
+        EXPECT_GE(watch.ActedAt() - watch.FirstActedAt(), 900ms) << "offered before the grace";
+        EXPECT_LT(watch.GoneAt() - watch.ActedAt(), 500ms) << "the second stop did not end it";
         ASSERT_EQ(boxes.Seen().size(), 1u) << boxes.Texts();
         EXPECT_EQ(boxes.Seen()[0].text,
                   "The connection to the practice server was lost; log in again to go on.");
