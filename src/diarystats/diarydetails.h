@@ -33,11 +33,12 @@ class TfrmDiaryDetails : public QDialog {
                    QWidget* parent = nullptr);
   ~TfrmDiaryDetails() override;
 
-  QFrame* Panel1;
-  grid::DataGrid* cxGrid1;
-  data::Transaction PatTrans;
-  data::Query PatAppts;
-  data::UpdateSql PatUpdate;
+  // Components, by their design names (also their object names).
+  QFrame* Panel1;              // the raised band across the top, as in the main windows
+  grid::DataGrid* cxGrid1;     // the account's appointments, editable in place
+  data::Transaction PatTrans;  // the list's own, committed after every save
+  data::Query PatAppts;        // the account's appointments
+  data::UpdateSql PatUpdate;   // the statements that write a row: modify, insert, delete, refresh
 
   std::int32_t PatientAccount = 0;
   std::int32_t CurrentActivityID = 0;

@@ -29,18 +29,19 @@ class TfrmMain : public QMainWindow, public login::TLoginHandOver {
   explicit TfrmMain(std::shared_ptr<data::ClientLibrary> library = data::ClientLibrary::Shared());
   ~TfrmMain() override;
 
-  QMenu* File1;
-  QAction* LogIn1;
-  QAction* Exit1;
-  QLabel* Panel1;
-  grid::DataGrid* cxGrid1;
+  // Components, by their design names (also their object names).
+  QMenu* File1;             // the File menu
+  QAction* LogIn1;          // File > Log In
+  QAction* Exit1;           // File > Exit
+  QLabel* Panel1;           // the band of instructions across the top
+  grid::DataGrid* cxGrid1;  // the activity summary, a row per account with appointments
   // In the grid's context menu, with its shortcut: the focused account's ledger.
   QAction* AccountLedger1;
-  common::StatusLine* StatusBar1;
+  common::StatusLine* StatusBar1;  // what the window is connected to, or "Disconnected"
 
-  data::Database IBDatabase1;
-  data::Transaction IBTransaction1;
-  data::Query IBQuery1;
+  data::Database IBDatabase1;        // the connection to the practice
+  data::Transaction IBTransaction1;  // the summary's
+  data::Query IBQuery1;              // the activity summary statement
   const grid::GridStyleSheet& GridTableViewStyleSheetDevExpress;
 
   // Event handlers, named after their components.

@@ -19,8 +19,8 @@ class DrilldownWindow : public QDialog {
  public:
   DrilldownWindow(const grid::GridStyleSheet& styleSheet, QWidget* parent);
 
-  QFrame* Panel1;
-  grid::DataGrid* cxGrid1;
+  QFrame* Panel1;           // the band above the grid, with the window's own controls
+  grid::DataGrid* cxGrid1;  // the rows drilled down to
 
  protected:
   // The band's contents, left to right.

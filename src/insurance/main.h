@@ -29,19 +29,20 @@ class TfrmMain : public QMainWindow, public login::TLoginHandOver {
   explicit TfrmMain(std::shared_ptr<data::ClientLibrary> library = data::ClientLibrary::Shared());
   ~TfrmMain() override;
 
-  QLabel* Panel1;
-  grid::DataGrid* cxGrid1;
-  QFrame* Panel2;
-  common::StatusLine* StatusBar1;
-  QWidget* Panel3;
-  QLabel* Panel4;
-  QMenu* File1;
-  QAction* LogIn1;
-  QAction* Exit1;
+  // Components, by their design names (also their object names).
+  QLabel* Panel1;                  // the band of instructions across the top
+  grid::DataGrid* cxGrid1;         // the payments summary, a row per health company
+  QFrame* Panel2;                  // the bottom band: the sweep, the message strip, the status
+  common::StatusLine* StatusBar1;  // what the window is connected to, or "Disconnected"
+  QWidget* Panel3;                 // where the sweep runs while the summary loads
+  QLabel* Panel4;                  // the message strip: "Please wait..." while loading
+  QMenu* File1;                    // the File menu
+  QAction* LogIn1;                 // File > Log In
+  QAction* Exit1;                  // File > Exit
 
-  data::Database IBDatabase1;
-  data::Transaction IBTransaction1;
-  data::Query IBQuery1;
+  data::Database IBDatabase1;        // the connection to the practice
+  data::Transaction IBTransaction1;  // the summary's, which its drill-downs read in too
+  data::Query IBQuery1;              // the payments summary statement
 
   bool LoginSucceeded = false;
 
