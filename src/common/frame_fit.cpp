@@ -4,6 +4,7 @@
 #include <QMarginsF>
 #include <QRect>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -54,18 +55,30 @@ bool FrameFit::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::Move:
     case QEvent::Resize:
-      if (window_.isVisible() &&
-          !(window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        // None shown: Qt does not know the frame yet, or there is none to fit.
-        const QMarginsF shown = ShownDecorations(window_);
-        if (!shown.isNull() && (!fitted_ || Differ(shown, *fitted_, window_.devicePixelRatioF())))
-          Fit(shown);
-      }
+      FitShownDecorations();
+      break;
+    case QEvent::WindowStateChange:
+      // Restored: the window manager gives the normal window its decorations (a maximised one
+      // has fewer) after the window has moved and resized, and that news alone moves nothing.
+      // Looked at again a little later, as often as a busy desktop may need.
+      if (!(window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        for (const int ms : {100, 300, 1000, 2000})
+          QTimer::singleShot(ms, this, [this] { FitShownDecorations(); });
       break;
     default:
       break;
   }
   return false;
+}
+
+void FrameFit::FitShownDecorations() {
+  if (!window_.isVisible() ||
+      (window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    return;
+  // None shown: Qt does not know the frame yet, or there is none to fit.
+  const QMarginsF shown = ShownDecorations(window_);
+  if (!shown.isNull() && (!fitted_ || Differ(shown, *fitted_, window_.devicePixelRatioF())))
+    Fit(shown);
 }
 
 void FrameFit::Fit(QMarginsF decorations) {

@@ -37,6 +37,9 @@ class FrameFit : public QObject {
  private:
   // Decorations in device-independent pixels, fractional at a scale above 1.
   void Fit(QMarginsF decorations);
+  // Fits again when the decorations on screen differ from those last fitted (not while the
+  // window is maximised or full screen).
+  void FitShownDecorations();
 
   QWidget& window_;
   FramePlacement placement_;
