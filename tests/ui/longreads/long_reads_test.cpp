@@ -218,6 +218,26 @@ class LongReads : public ::testing::Test {
     return q.Fields(0).AsValue();
   }
 
+  // The login dialog's input for the practice behind `relay`.
+  test::LoginInput LoginThrough(const TcpRelay& relay) const {
+    test::LoginInput input = Login();
+    input.server = QStringLiteral("localhost/%1").arg(relay.Port());
+    return input;
+  }
+  // Slow enough that either tool's summary takes a while: the diary's many rows throttled, the
+  // payments summary's few rows delayed on every exchange.
+  static void SlowForALongRead(TcpRelay& relay, bool payments) {
+    relay.SetThrottle(payments ? 0 : 60'000);
+    if (payments) relay.SetDelay(300ms);
+  }
+  // File > Log In with `input`, every box answered as a login's are.
+  static void LogIn(const ToolWindow& tool, const test::LoginInput& input) {
+    auto answered = test::AnswerNextLogin(input);
+    test::BoxCatcher boxes(tool.LoginBoxButton());
+    tool.Trigger("LogIn1");
+    ASSERT_TRUE(*answered);
+  }
+
   static TestDatabase* practice_;
   TcpRelay relay_;
 };
@@ -419,10 +439,8 @@ TEST_F(LongReads, StopTwiceOnAServerThatDoesNotAnswerEndsTheConnectionInBothTool
     ToolWindow tool(payments);
     ASSERT_TRUE(test::ShowActive(*tool.window));
     TcpRelay relay;
-    relay.SetThrottle(payments ? 0 : 60'000);
-    if (payments) relay.SetDelay(300ms);
-    test::LoginInput input = Login();
-    input.server = QStringLiteral("localhost/%1").arg(relay.Port());
+    SlowForALongRead(relay, payments);
+    const test::LoginInput input = LoginThrough(relay);
     {
       ReadTicks ticks(*tool.query, *tool.grid, [&] {
         if (ticks.actedAgain) Shot(*tool.window, "stop-again-offered");
@@ -451,10 +469,7 @@ TEST_F(LongReads, StopTwiceOnAServerThatDoesNotAnswerEndsTheConnectionInBothTool
     relay.Resume();
     relay.SetThrottle(0);
     relay.SetDelay(0ms);
-    auto again = test::AnswerNextLogin(input);
-    test::BoxCatcher retrieve(tool.LoginBoxButton());
-    tool.Trigger("LogIn1");
-    ASSERT_TRUE(*again);
+    ASSERT_NO_FATAL_FAILURE(LogIn(tool, input));
     EXPECT_TRUE(tool.database->Connected());
     EXPECT_TRUE(tool.status().startsWith("Connected to ")) << tool.status().toStdString();
     EXPECT_GT(tool.grid->RowCountShown(), 1);
@@ -470,10 +485,8 @@ TEST_F(LongReads, AReadTheServerStopsAnsweringEndsAtItsDeadlineWithTheSameWordsI
     ToolWindow tool(payments);
     ASSERT_TRUE(test::ShowActive(*tool.window));
     TcpRelay relay;
-    relay.SetThrottle(payments ? 0 : 60'000);
-    if (payments) relay.SetDelay(300ms);
-    test::LoginInput input = Login();
-    input.server = QStringLiteral("localhost/%1").arg(relay.Port());
+    SlowForALongRead(relay, payments);
+    const test::LoginInput input = LoginThrough(relay);
     Clock::time_point hungAt{};
     Clock::time_point endedAt{};
     {
@@ -499,10 +512,7 @@ TEST_F(LongReads, AReadTheServerStopsAnsweringEndsAtItsDeadlineWithTheSameWordsI
     relay.Resume();
     relay.SetThrottle(0);
     relay.SetDelay(0ms);
-    auto again = test::AnswerNextLogin(input);
-    test::BoxCatcher retrieve(tool.LoginBoxButton());
-    tool.Trigger("LogIn1");
-    ASSERT_TRUE(*again);
+    ASSERT_NO_FATAL_FAILURE(LogIn(tool, input));
     EXPECT_TRUE(tool.status().startsWith("Connected to ")) << tool.status().toStdString();
     EXPECT_GT(tool.grid->RowCountShown(), 1);
   }
@@ -518,8 +528,7 @@ TEST_F(LongReads, AConnectionClosedByTheFarEndWhileIdleIsLostAndOneLoginConnects
       ToolWindow tool(payments);
       ASSERT_TRUE(test::ShowActive(*tool.window));
       TcpRelay relay;
-      test::LoginInput input = Login();
-      input.server = QStringLiteral("localhost/%1").arg(relay.Port());
+      const test::LoginInput input = LoginThrough(relay);
       {
         auto answered = test::AnswerNextLogin(input);
         test::BoxCatcher boxes(tool.LoginBoxButton());
@@ -565,8 +574,7 @@ TEST_F(LongReads, AConnectTheServerHoldsIsStoppedAtOnceByKeyOrMouseInBothTools) 
       ToolWindow tool(payments);
       ASSERT_TRUE(test::ShowActive(*tool.window));
       TcpRelay relay;
-      test::LoginInput input = Login();
-      input.server = QStringLiteral("localhost/%1").arg(relay.Port());
+      const test::LoginInput input = LoginThrough(relay);
       relay.HoldServerReplies();
       test::PingSender pings;
       pings.Start(static_cast<std::uint32_t>(tool.window->winId()));
