@@ -15,10 +15,10 @@
 #include "application.h"
 #include "diarystats/main.h"
 #include "grid/data_grid.h"
-#include "grid/report_output.h"
-#include "grid/report_painter.h"
-#include "grid/report_preview.h"
 #include "loaded_summary.h"
+#include "output/report_output.h"
+#include "output/report_painter.h"
+#include "output/report_preview.h"
 #include "process_memory.h"
 #include "report.h"
 #include "timing.h"
@@ -44,9 +44,9 @@ int Run(const Options& options) {
         ResetPeak();
         const std::size_t start = ResidentBytes();
         const double seconds = Seconds([&] {
-          const grid::ReportPainter report(grid.ShownReport());
+          const output::ReportPainter report(grid.ShownReport());
           pages = report.Layout().PageCount();
-          grid::WriteReportPdf(report, pdf);
+          output::WriteReportPdf(report, pdf);
         });
         // The kernel's peak can lag the resident size it is reset to: take the larger.
         const std::size_t peak = std::max({PeakResidentBytes(), ResidentBytes(), start});
@@ -69,8 +69,8 @@ int Run(const Options& options) {
     std::vector<double> times;
     for (int r = 0; r < options.repeat; ++r) {
       times.push_back(Seconds([&] {
-        const grid::ReportPainter report(grid.ShownReport());
-        grid::ReportPreview dialog(report, &window);
+        const output::ReportPainter report(grid.ShownReport());
+        output::ReportPreview dialog(report, &window);
         dialog.show();
         dialog.PageWidget()->repaint();
         Settle();

@@ -13,12 +13,12 @@
 
 #include "application.h"
 #include "diarystats/main.h"
-#include "grid/csv_writer.h"
 #include "grid/data_grid.h"
-#include "grid/report_content.h"
-#include "grid/sheet_formats.h"
-#include "grid/workbook_writer.h"
 #include "loaded_summary.h"
+#include "output/csv_writer.h"
+#include "output/report_content.h"
+#include "output/sheet_formats.h"
+#include "output/workbook_writer.h"
 #include "process_memory.h"
 #include "report.h"
 #include "timing.h"
@@ -35,8 +35,9 @@ int Run(const Options& options) {
   const QString workbook = dir.filePath("summary.xlsx");
   const QString csv = dir.filePath("summary.csv");
   const QLocale locale = QLocale::system();
-  const grid::WorkbookStyle style{QStringLiteral("MiroletDiaryStats"),
-                                  grid::MoneyNumberFormat(locale), grid::DateNumberFormat(locale)};
+  const output::WorkbookStyle style{QStringLiteral("MiroletDiaryStats"),
+                                    output::MoneyNumberFormat(locale),
+                                    output::DateNumberFormat(locale)};
 
   // Rounds of load, workbook and CSV side by side; the rows held after a load are the ones
   // written.
@@ -48,7 +49,7 @@ int Run(const Options& options) {
         ResetPeak();
         const std::size_t start = ResidentBytes();
         const double seconds =
-            Seconds([&] { grid::WriteWorkbook(grid.ShownReport(), style, workbook); });
+            Seconds([&] { output::WriteWorkbook(grid.ShownReport(), style, workbook); });
         // The kernel's peak can lag the resident size it is reset to: take the larger.
         const std::size_t peak = std::max({PeakResidentBytes(), ResidentBytes(), start});
         writing = std::max(writing, peak - start);
@@ -56,7 +57,7 @@ int Run(const Options& options) {
       },
       [&] {
         EnsureLoaded(query);
-        return Seconds([&] { grid::WriteCsv(grid.ShownReport(), csv); });
+        return Seconds([&] { output::WriteCsv(grid.ShownReport(), csv); });
       });
   const std::string rows = std::to_string(query.RecordCount()) + " rows";
   PrintRow({"Save as Spreadsheet (.xlsx), activity summary (" + rows + ") vs loading them",

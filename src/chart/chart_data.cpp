@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "chart/chart_bars.h"
-#include "grid/report_content.h"
+#include "output/report_content.h"
 
 namespace mirolet::chart {
 
@@ -18,12 +18,12 @@ std::int64_t RoundHalfAway(double value) {
 
 }  // namespace
 
-bool IsChartable(grid::ColumnKind kind) {
-  return kind == grid::ColumnKind::Money || kind == grid::ColumnKind::Number;
+bool IsChartable(figures::ColumnKind kind) {
+  return kind == figures::ColumnKind::Money || kind == figures::ColumnKind::Number;
 }
 
-std::int64_t UnitsOf(const data::Value& value, grid::ColumnKind kind) {
-  const std::int64_t perUnit = kind == grid::ColumnKind::Money ? kPenniesPerPound : 1;
+std::int64_t UnitsOf(const data::Value& value, figures::ColumnKind kind) {
+  const std::int64_t perUnit = kind == figures::ColumnKind::Money ? kPenniesPerPound : 1;
   if (const auto* i = std::get_if<std::int64_t>(&value)) return *i * perUnit;
   if (const auto* d = std::get_if<data::Decimal>(&value)) {
     // Ten-thousandths to pennies, half away from zero, exactly.
@@ -36,29 +36,29 @@ std::int64_t UnitsOf(const data::Value& value, grid::ColumnKind kind) {
   return 0;
 }
 
-double AmountOf(std::int64_t units, grid::ColumnKind kind) {
-  return kind == grid::ColumnKind::Money
+double AmountOf(std::int64_t units, figures::ColumnKind kind) {
+  return kind == figures::ColumnKind::Money
              ? static_cast<double>(units) / static_cast<double>(kPenniesPerPound)
              : static_cast<double>(units);
 }
 
-QString UnitsText(std::int64_t units, grid::ColumnKind kind, const QLocale& locale) {
-  if (kind != grid::ColumnKind::Money) return locale.toString(units);
+QString UnitsText(std::int64_t units, figures::ColumnKind kind, const QLocale& locale) {
+  if (kind != figures::ColumnKind::Money) return locale.toString(units);
   // The nearest double to a whole number of pennies rounds back to it, as the grid's cells do.
   return locale.toCurrencyString(static_cast<double>(units) / kPenniesPerPound);
 }
 
-std::optional<ChartData> ChartOf(const grid::ReportContent& report, int source,
+std::optional<ChartData> ChartOf(const output::ReportContent& report, int source,
                                  const QLocale& locale) {
   int valueColumn = -1;
   int nameColumn = -1;
   for (int c = 0; c < static_cast<int>(report.columns.size()); ++c) {
-    const grid::ReportColumn& column = report.columns[static_cast<std::size_t>(c)];
+    const output::ReportColumn& column = report.columns[static_cast<std::size_t>(c)];
     if (column.source == source) valueColumn = c;
-    if (nameColumn < 0 && column.kind == grid::ColumnKind::Text) nameColumn = c;
+    if (nameColumn < 0 && column.kind == figures::ColumnKind::Text) nameColumn = c;
   }
   if (valueColumn < 0) return std::nullopt;
-  const grid::ReportColumn& value = report.columns[static_cast<std::size_t>(valueColumn)];
+  const output::ReportColumn& value = report.columns[static_cast<std::size_t>(valueColumn)];
   if (!IsChartable(value.kind)) return std::nullopt;
 
   ChartData chart;

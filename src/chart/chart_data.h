@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "data/value.h"
-#include "grid/grid_types.h"
+#include "figures/column_kind.h"
 
-namespace mirolet::grid {
+namespace mirolet::output {
 struct ReportContent;
 }
 
@@ -30,7 +30,7 @@ struct ChartData {
   QString title;  // "Chart of Balance by Health Company"
   QString valueCaption;
   QString nameCaption;
-  grid::ColumnKind kind = grid::ColumnKind::Number;
+  figures::ColumnKind kind = figures::ColumnKind::Number;
   int rowCount = 0;
   std::vector<ChartBar> bars;
   int othersCount = 0;
@@ -39,18 +39,18 @@ struct ChartData {
 };
 
 // Whether a column can be charted: money and counts.
-bool IsChartable(grid::ColumnKind kind);
+bool IsChartable(figures::ColumnKind kind);
 
 // The chart of the grid's column `source` (its own index), named by the first text column as
 // shown; none when the report does not show that column or it is not a number.
-std::optional<ChartData> ChartOf(const grid::ReportContent& report, int source,
+std::optional<ChartData> ChartOf(const output::ReportContent& report, int source,
                                  const QLocale& locale = QLocale::system());
 
 // A cell's value in whole units: money to the penny the grid shows, counts whole.
-std::int64_t UnitsOf(const data::Value& value, grid::ColumnKind kind);
+std::int64_t UnitsOf(const data::Value& value, figures::ColumnKind kind);
 // Whole units as the amount the chart draws: pounds, or the count.
-double AmountOf(std::int64_t units, grid::ColumnKind kind);
+double AmountOf(std::int64_t units, figures::ColumnKind kind);
 // Whole units written as the grid writes the column: the locale's currency, or a whole number.
-QString UnitsText(std::int64_t units, grid::ColumnKind kind, const QLocale& locale);
+QString UnitsText(std::int64_t units, figures::ColumnKind kind, const QLocale& locale);
 
 }  // namespace mirolet::chart

@@ -14,8 +14,8 @@
 #include <stdexcept>
 
 #include "grid/busy_cursor.h"
-#include "grid/replace_file.h"
-#include "grid/report_output.h"
+#include "output/replace_file.h"
+#include "output/report_output.h"
 
 namespace mirolet::chart {
 
@@ -90,7 +90,7 @@ QByteArray ChartPdf(QChartView& view, const QString& title) {
 }
 
 void WriteChartFile(const QString& path, const QByteArray& bytes) {
-  grid::ReplacingFile file(path);
+  output::ReplacingFile file(path);
   file.Write(bytes);
   file.Commit();
 }
@@ -110,10 +110,10 @@ void PrintChartWithDialog(QChartView& view, const QString& title, QWidget* paren
 
 void SaveChartAsPicture(QChartView& view, const QString& title, QWidget* parent) {
   const auto [path, type] =
-      grid::AskSavePath(parent, QStringLiteral("Save as Picture"),
-                        {{QStringLiteral("PNG picture (*.png)"), QStringLiteral("png")},
-                         {QStringLiteral("SVG drawing (*.svg)"), QStringLiteral("svg")}},
-                        title);
+      output::AskSavePath(parent, QStringLiteral("Save as Picture"),
+                          {{QStringLiteral("PNG picture (*.png)"), QStringLiteral("png")},
+                           {QStringLiteral("SVG drawing (*.svg)"), QStringLiteral("svg")}},
+                          title);
   if (path.isEmpty()) return;
   grid::BusyCursor busy;
   // As sharp as the screen shows it: twice the pixels on a screen at 2x.
@@ -122,7 +122,7 @@ void SaveChartAsPicture(QChartView& view, const QString& title, QWidget* parent)
 }
 
 void SaveChartAsPdf(QChartView& view, const QString& title, QWidget* parent) {
-  const QString path = grid::AskPdfPath(parent, title);
+  const QString path = output::AskPdfPath(parent, title);
   if (path.isEmpty()) return;
   grid::BusyCursor busy;
   WriteChartFile(path, ChartPdf(view, title));

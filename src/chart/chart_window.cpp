@@ -11,7 +11,7 @@
 #include "chart/chart_output.h"
 #include "chart/chart_view.h"
 #include "grid/data_grid.h"
-#include "grid/report_content.h"
+#include "output/report_content.h"
 
 namespace mirolet::chart {
 

@@ -7,15 +7,19 @@
 #include <QFont>
 #include <QString>
 
+#include "platform/sans_serif_font.h"
+
 namespace mirolet::common {
 
-// The font for a family and size in points, optionally bold.
-QFont MappedFont(const QString& family, int points, bool bold = false);
+using platform::FontWeight;
+
+// The font for a family and size in points.
+QFont MappedFont(const QString& family, int points, FontWeight weight = FontWeight::Normal);
 
 // The same for a size given in pixels.
-QFont MappedPixelFont(const QString& family, int pixels, bool bold = false);
+QFont MappedPixelFont(const QString& family, int pixels, FontWeight weight = FontWeight::Normal);
 
 // The windows' own font: "MS Sans Serif", 8 pt.
-QFont ClassicFont(bool bold = false);
+QFont ClassicFont(FontWeight weight = FontWeight::Normal);
 
 }  // namespace mirolet::common

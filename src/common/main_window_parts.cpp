@@ -35,7 +35,7 @@ QLabel* MakeTopBand(QWidget* parent, const QString& caption) {
   band->setAlignment(Qt::AlignCenter);
   band->setFixedHeight(41);
   band->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  band->setFont(MappedPixelFont("Arial", 16, true));
+  band->setFont(MappedPixelFont("Arial", 16, FontWeight::Bold));
   return band;
 }
 

@@ -17,8 +17,7 @@
 #include <set>
 
 #include "data/query.h"
-#include "grid/clipboard_html.h"
-#include "grid/clipboard_text.h"
+#include "grid/busy_cursor.h"
 #include "grid/column_fit.h"
 #include "grid/filter_bar.h"
 #include "grid/filter_header.h"
@@ -31,11 +30,13 @@
 #include "grid/grid_view.h"
 #include "grid/grid_zoom.h"
 #include "grid/query_model.h"
-#include "grid/report_output.h"
-#include "grid/report_painter.h"
-#include "grid/report_preview.h"
 #include "grid/row_follower.h"
 #include "grid/server_wait.h"
+#include "output/clipboard_html.h"
+#include "output/clipboard_text.h"
+#include "output/report_output.h"
+#include "output/report_painter.h"
+#include "output/report_preview.h"
 
 namespace mirolet::grid {
 
@@ -717,21 +718,21 @@ QString DataGrid::CurrentRowText() const {
 QString DataGrid::SelectedRowsText() const {
   const CopiedRows copied = SelectedRowsOf(*selection_, *proxy_, *model_, ColumnsAsShown());
   if (copied.rows.empty()) return {};
-  return TabSeparatedText(copied.captions, copied.rows);
+  return output::TabSeparatedText(copied.captions, copied.rows);
 }
 
 QString DataGrid::SelectedRowsHtml() const {
   const CopiedRows copied = SelectedRowsOf(*selection_, *proxy_, *model_, ColumnsAsShown());
   if (copied.rows.empty()) return {};
-  return HtmlTable(copied.captions, copied.rows, copied.alignRight);
+  return output::HtmlTable(copied.captions, copied.rows, copied.alignRight);
 }
 
 QMimeData* DataGrid::SelectedRowsMimeData() const {
   const CopiedRows copied = SelectedRowsOf(*selection_, *proxy_, *model_, ColumnsAsShown());
   if (copied.rows.empty()) return nullptr;
   auto* data = new QMimeData;
-  data->setText(TabSeparatedText(copied.captions, copied.rows));
-  data->setHtml(HtmlTable(copied.captions, copied.rows, copied.alignRight));
+  data->setText(output::TabSeparatedText(copied.captions, copied.rows));
+  data->setHtml(output::HtmlTable(copied.captions, copied.rows, copied.alignRight));
   return data;
 }
 
@@ -782,8 +783,8 @@ void DataGrid::SetReportSource(std::function<QString()> practice) {
   reportSource_ = std::move(practice);
 }
 
-ReportContent DataGrid::ShownReport() const {
-  ReportContent content;
+output::ReportContent DataGrid::ShownReport() const {
+  output::ReportContent content;
   content.caption = window()->windowTitle();
   content.practice = reportSource_ ? reportSource_() : QString();
   content.filters = FilterText();
@@ -813,8 +814,8 @@ ReportContent DataGrid::ShownReport() const {
 
 void DataGrid::PrintPreview() {
   RunAction([this] {
-    const ReportPainter report(ShownReport());
-    ReportPreview preview(report, this);
+    const output::ReportPainter report(ShownReport());
+    output::ReportPreview preview(report, this);
     preview.setWindowTitle(QStringLiteral("Print Preview - ") + report.Content().caption);
     preview.OnError = [this](const std::exception& e) { Report(e); };
     preview.exec();
@@ -822,15 +823,21 @@ void DataGrid::PrintPreview() {
 }
 
 void DataGrid::Print() {
-  RunAction([this] { PrintReportWithDialog(ReportPainter(ShownReport()), this); });
+  RunAction([this] { output::PrintReportWithDialog(output::ReportPainter(ShownReport()), this); });
 }
 
 void DataGrid::SaveAsPdf() {
-  RunAction([this] { SaveReportAsPdf(ReportPainter(ShownReport()), this); });
+  RunAction([this] { output::SaveReportAsPdf(output::ReportPainter(ShownReport()), this); });
 }
 
 void DataGrid::SaveAsSpreadsheet() {
-  RunAction([this] { SaveReportAsSpreadsheet(ShownReport(), this); });
+  RunAction([this] {
+    const output::ReportContent report = ShownReport();
+    const auto target = output::AskSpreadsheetTarget(this, report.caption);
+    if (!target) return;
+    const BusyCursor busy;
+    output::WriteSpreadsheet(report, *target);
+  });
 }
 
 // ---- zoom --------------------------------------------------------------------------------

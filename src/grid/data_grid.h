@@ -20,11 +20,11 @@
 #include <optional>
 #include <vector>
 
+#include "figures/summary.h"
 #include "grid/grid_style.h"
 #include "grid/grid_types.h"
 #include "grid/navigator_bar.h"
 #include "grid/server_wait.h"
-#include "grid/summary.h"
 
 class QAbstractButton;
 class QAction;
@@ -35,6 +35,10 @@ class QTableView;
 
 namespace mirolet::data {
 class Query;
+}
+
+namespace mirolet::output {
+struct ReportContent;
 }
 
 namespace mirolet::grid {
@@ -51,7 +55,6 @@ class GridTableView;
 class QueryTableModel;
 class RowFollower;
 class RowSelectionModel;
-struct ReportContent;
 
 class DataGrid : public QWidget {
   Q_OBJECT
@@ -123,7 +126,7 @@ class DataGrid : public QWidget {
   void SetReportSource(std::function<QString()> practice);
   // What a report of the grid holds now: the rows shown in their order, the columns as shown,
   // the footer in full, the window's caption, the practice and the filters.
-  ReportContent ShownReport() const;
+  output::ReportContent ShownReport() const;
   void PrintPreview();
   void Print();
   void SaveAsPdf();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "figures/footer_format.h"
 #include "grid/footer_bar.h"
-#include "grid/footer_format.h"
 #include "grid/grid_proxy.h"
 #include "grid/query_model.h"
 
@@ -34,12 +34,12 @@ int FooterSummaries::ColumnOf(const FooterSummary& summary) const {
   return -1;
 }
 
-SummaryValue FooterSummaries::Figure(const FooterSummary& summary,
-                                     const std::vector<int>& rows) const {
+figures::SummaryValue FooterSummaries::Figure(const FooterSummary& summary,
+                                              const std::vector<int>& rows) const {
   if (summary.kind == SummaryKind::Count) return static_cast<std::int64_t>(rows.size());
   const data::Field* field = model_.FindField(summary.fieldName);
   if (field == nullptr) return {};
-  SumAccumulator sum;
+  figures::SumAccumulator sum;
   for (const int row : rows) sum.Add(model_.RawValue(row, *field));
   return sum.Result();
 }
@@ -51,7 +51,7 @@ void FooterSummaries::Recompute() {
     const std::vector<int> rows = proxy_.SourceRowsShown();
     for (const FooterSummary& summary : summaries_) {
       values_.push_back(Figure(summary, rows));
-      texts_.push_back(FormatFooter(summary.format, values_.back()));
+      texts_.push_back(figures::FormatFooter(summary.format, values_.back()));
     }
   }
   Show();
@@ -70,7 +70,7 @@ void FooterSummaries::RecomputeSums(int firstColumn, int lastColumn) {
     if (!recomputed) rows = proxy_.SourceRowsShown();
     recomputed = true;
     values_[i] = Figure(summaries_[i], rows);
-    texts_[i] = FormatFooter(summaries_[i].format, values_[i]);
+    texts_[i] = figures::FormatFooter(summaries_[i].format, values_[i]);
   }
   if (recomputed) Show();
 }
@@ -87,8 +87,9 @@ void FooterSummaries::Show() {
   bar_.SetCells(std::move(cells));
 }
 
-std::vector<ReportSummary> FooterSummaries::ForReport(const std::vector<int>& columns) const {
-  std::vector<ReportSummary> report;
+std::vector<output::ReportSummary> FooterSummaries::ForReport(
+    const std::vector<int>& columns) const {
+  std::vector<output::ReportSummary> report;
   for (std::size_t i = 0; i < summaries_.size() && i < texts_.size(); ++i) {
     const FooterSummary& summary = summaries_[i];
     const int column = ColumnOf(summary);
@@ -98,7 +99,7 @@ std::vector<ReportSummary> FooterSummaries::ForReport(const std::vector<int>& co
          .text = texts_[i],
          .column = shown != columns.end() ? static_cast<int>(shown - columns.begin()) : -1,
          .kind = summary.kind,
-         .value = i < values_.size() ? values_[i] : SummaryValue{},
+         .value = i < values_.size() ? values_[i] : figures::SummaryValue{},
          .format = summary.format});
   }
   return report;

@@ -7,9 +7,9 @@
 
 #include <vector>
 
+#include "figures/summary.h"
 #include "grid/grid_types.h"
-#include "grid/report_content.h"
-#include "grid/summary.h"
+#include "output/report_content.h"
 
 namespace mirolet::grid {
 
@@ -31,11 +31,11 @@ class FooterSummaries {
   // The text of the summary of that field, empty when none.
   QString Text(const QString& fieldName) const;
   // The summaries as a report holds them, placed under `columns` (logical, as shown).
-  std::vector<ReportSummary> ForReport(const std::vector<int>& columns) const;
+  std::vector<output::ReportSummary> ForReport(const std::vector<int>& columns) const;
 
  private:
   int ColumnOf(const FooterSummary& summary) const;
-  SummaryValue Figure(const FooterSummary& summary, const std::vector<int>& rows) const;
+  figures::SummaryValue Figure(const FooterSummary& summary, const std::vector<int>& rows) const;
   void Show();
 
   const QueryTableModel& model_;
@@ -43,7 +43,7 @@ class FooterSummaries {
   FooterBar& bar_;
   std::vector<FooterSummary> summaries_;
   std::vector<QString> texts_;
-  std::vector<SummaryValue> values_;  // the figures the texts show
+  std::vector<figures::SummaryValue> values_;  // the figures the texts show
 };
 
 }  // namespace mirolet::grid

@@ -3,6 +3,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "platform/sans_serif_font.h"
+
 namespace mirolet::grid {
 
 QColor ColorFromNumber(unsigned number) {
@@ -10,23 +12,16 @@ QColor ColorFromNumber(unsigned number) {
                 static_cast<int>((number >> 16) & 0xFF));
 }
 
-QFont SansSerifPixelFont(int pixels, bool bold) {
-  QFont font;
-  // As the windows' fonts: Arial's widths, so that captions and totals fit their columns.
-  font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  return font;
-}
-
 namespace {
 
-GridStyle Style(std::optional<unsigned> fill, std::optional<bool> boldFont,
+using platform::FontWeight;
+
+// A style's font, when it sets one, is the 11-pixel sans-serif in the weight given.
+GridStyle Style(std::optional<unsigned> fill, std::optional<FontWeight> font,
                 std::optional<QColor> text) {
   GridStyle style;
   if (fill) style.color = ColorFromNumber(*fill);
-  if (boldFont) style.font = SansSerifPixelFont(11, *boldFont);
+  if (font) style.font = platform::SansSerifPixelFont(11, *font);
   style.textColor = text;
   return style;
 }
@@ -37,18 +32,18 @@ const std::array<GridStyle, 14>& Repository() {
     const QColor black(0, 0, 0), navy(0, 0, 128), white(255, 255, 255);
     return std::array<GridStyle, 14>{
         Style(15451300, std::nullopt, std::nullopt),  // cxStyle1
-        Style(16247513, false, black),                // cxStyle2
-        Style(16247513, false, black),                // cxStyle3
-        Style(16247513, false, black),                // cxStyle4
+        Style(16247513, FontWeight::Normal, black),   // cxStyle2
+        Style(16247513, FontWeight::Normal, black),   // cxStyle3
+        Style(16247513, FontWeight::Normal, black),   // cxStyle4
         Style(14811135, std::nullopt, black),         // cxStyle5
-        Style(14811135, true, navy),                  // cxStyle6
+        Style(14811135, FontWeight::Bold, navy),      // cxStyle6
         Style(14872561, std::nullopt, std::nullopt),  // cxStyle7
         Style(4707838, std::nullopt, black),          // cxStyle8
-        Style(12937777, true, white),                 // cxStyle9
+        Style(12937777, FontWeight::Bold, white),     // cxStyle9
         Style(15451300, std::nullopt, std::nullopt),  // cxStyle10
         Style(4707838, std::nullopt, black),          // cxStyle11
         Style(15451300, std::nullopt, std::nullopt),  // cxStyle12
-        Style(14811135, true, navy),                  // cxStyle13
+        Style(14811135, FontWeight::Bold, navy),      // cxStyle13
         Style(12937777, std::nullopt, white),         // cxStyle14
     };
   }();

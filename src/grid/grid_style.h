@@ -39,11 +39,6 @@ struct GridStyleSheet {
 // grid's styles and the busy sweep's bar are given in these numbers.
 QColor ColorFromNumber(unsigned number);
 
-// "MS Sans Serif" and "Arial" map to Liberation Sans (Arial's widths), or to the generic
-// sans-serif family where it is missing; sizes are character heights in pixels. The windows'
-// fonts come from here too.
-QFont SansSerifPixelFont(int pixels, bool bold);
-
 // The fourteen styles cxStyle1 .. cxStyle14 of the style repository (number 1 to 14).
 const GridStyle& GridRepositoryStyle(int number);
 

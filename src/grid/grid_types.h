@@ -3,14 +3,14 @@
 
 #include <QString>
 
+#include "figures/column_kind.h"
+
 namespace mirolet::grid {
 
-enum class ColumnKind { Text, Number, Money, CheckBox, Date };
-
-// Numbers and money stand right-aligned wherever they are shown: cells, footer, copy, reports.
-inline Qt::Alignment AlignmentOf(ColumnKind kind) {
-  return kind == ColumnKind::Number || kind == ColumnKind::Money ? Qt::AlignRight : Qt::AlignLeft;
-}
+// The kinds are the figures' own; a grid's columns and footer are given in them.
+using figures::AlignmentOf;
+using figures::ColumnKind;
+using figures::SummaryKind;
 
 // Written with designated initialisers naming only what differs from the defaults; every member
 // has a default of its own, so that GCC does not warn of the ones left out.
@@ -21,8 +21,6 @@ struct ColumnDef {
   int width = -1;       // pixels; -1: the grid's default
   ColumnKind kind = ColumnKind::Text;
 };
-
-enum class SummaryKind { Count, Sum };
 
 // A count counts the rows shown; a sum adds the non-empty values of the rows shown. The text
 // is the value written through the format ("Total = £0.00").

@@ -126,7 +126,7 @@ void TfrmMain::CreateComponents() {
   Panel4->setObjectName("Panel4");
   Panel4->setFixedHeight(12);
   Panel4->setAlignment(Qt::AlignCenter);
-  Panel4->setFont(common::MappedPixelFont("MS Sans Serif", 11, true));
+  Panel4->setFont(common::MappedPixelFont("MS Sans Serif", 11, common::FontWeight::Bold));
   strip->addWidget(Panel3);
   strip->addWidget(Panel4, 1);
   statusLayout->addLayout(strip);

@@ -23,10 +23,10 @@ namespace {
 constexpr int kEditHeight = 21;
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int left, int top,
-                  bool bold = false) {
+                  common::FontWeight weight = common::FontWeight::Normal) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QLatin1String(name));
-  if (bold) label->setFont(common::ClassicFont(true));
+  if (weight == common::FontWeight::Bold) label->setFont(common::ClassicFont(weight));
   label->move(left, top);
   label->adjustSize();
   return label;
@@ -84,13 +84,13 @@ void TLog_In::CreateControls() {
   ComboBox1->addItem(QStringLiteral("local"));
   ComboBox1->setCurrentIndex(-1);
   Label6 = MakeLabel(this, "Label6", QStringLiteral("Please check you are in the correct practice"),
-                     122, 40, true);
+                     122, 40, common::FontWeight::Bold);
   Label2 = MakeLabel(this, "Label2", QStringLiteral("Practice:"), 30, 63);
 
   SpeedButton1 = new QToolButton(this);
   SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
   SpeedButton1->setText(QStringLiteral("..."));
-  SpeedButton1->setFont(common::ClassicFont(true));
+  SpeedButton1->setFont(common::ClassicFont(common::FontWeight::Bold));
   SpeedButton1->setToolTip(QStringLiteral("Browse for practice"));
   SpeedButton1->setAccessibleName(SpeedButton1->toolTip());  // not "..."
   SpeedButton1->setFocusPolicy(Qt::TabFocus);  // reached with Tab; a click keeps the focus
@@ -109,7 +109,8 @@ void TLog_In::CreateControls() {
   Edit2 = MakeEdit(this, "Edit2", 122, 146, 121);
   Edit2->setEchoMode(QLineEdit::Password);
   Edit2->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));  // "*"
-  Label7 = MakeLabel(this, "Label7", QStringLiteral("(case sensitive)"), 30, 170, true);
+  Label7 = MakeLabel(this, "Label7", QStringLiteral("(case sensitive)"), 30, 170,
+                     common::FontWeight::Bold);
 
   BitBtn2 =
       MakeButton(this, "BitBtn2", QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton, 16, 190);

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "data/value.h"
+#include "figures/footer_format.h"
 #include "fuzz_input.h"
 #include "grid/cell_text.h"
-#include "grid/footer_format.h"
 
 using namespace mirolet;
 
@@ -33,14 +33,14 @@ data::Value ValueFrom(fuzz::Input& input) {
   }
 }
 
-grid::SummaryValue SummaryFrom(const data::Value& value) {
+figures::SummaryValue SummaryFrom(const data::Value& value) {
   if (const auto* n = std::get_if<std::int64_t>(&value)) return *n;
   if (const auto* d = std::get_if<double>(&value)) return *d;
   if (const auto* dec = std::get_if<data::Decimal>(&value)) return *dec;
   return std::monostate{};
 }
 
-bool Negative(const grid::SummaryValue& value) {
+bool Negative(const figures::SummaryValue& value) {
   if (const auto* n = std::get_if<std::int64_t>(&value)) return *n < 0;
   if (const auto* d = std::get_if<double>(&value)) return std::signbit(*d);
   if (const auto* dec = std::get_if<data::Decimal>(&value)) return dec->units < 0;
@@ -49,7 +49,7 @@ bool Negative(const grid::SummaryValue& value) {
 
 // The minus signs the text adds to its pattern: none, or one at the front for a value below
 // zero.
-void CheckSign(const QString& text, const QString& pattern, const grid::SummaryValue& value) {
+void CheckSign(const QString& text, const QString& pattern, const figures::SummaryValue& value) {
   const qsizetype added = text.count(QLatin1Char('-')) - pattern.count(QLatin1Char('-'));
   FUZZ_CHECK(added == 0 || added == 1);
   if (added == 1) FUZZ_CHECK(Negative(value) && text.startsWith(QLatin1Char('-')));
@@ -71,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QString& separator = separators[input.Take<std::uint8_t>() % 4];
   const QString pattern = QString::fromUtf8(input.TakeBytes(4096));
 
-  const grid::SummaryValue summary = SummaryFrom(value);
-  const QString footer = grid::FormatFooter(pattern, summary, separator);
+  const figures::SummaryValue summary = SummaryFrom(value);
+  const QString footer = figures::FormatFooter(pattern, summary, separator);
   const double* real = std::get_if<double>(&summary);
   if (std::holds_alternative<std::monostate>(summary))
     FUZZ_CHECK(footer.isEmpty());

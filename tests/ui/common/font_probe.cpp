@@ -12,9 +12,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QFont generic(QStringLiteral("Sans Serif"));
   generic.setStyleHint(QFont::SansSerif);
-  for (const QFont& font :
-       {mirolet::common::ClassicFont(),
-        mirolet::common::MappedPixelFont(QStringLiteral("Arial"), 16, true), generic})
+  for (const QFont& font : {mirolet::common::ClassicFont(),
+                            mirolet::common::MappedPixelFont(QStringLiteral("Arial"), 16,
+                                                             mirolet::common::FontWeight::Bold),
+                            generic})
     std::printf("%s\n", QFontInfo(font).family().toUtf8().constData());
   return 0;
 }

@@ -22,9 +22,9 @@ TEST(FontFaces, ClassicFamiliesAreLiberationSans) {
     QFont font;
   } cases[] = {
       {"MS Sans Serif, 8 pt", ClassicFont()},
-      {"MS Sans Serif, 8 pt, bold", ClassicFont(true)},
-      {"MS Sans Serif, 11 px, bold", MappedPixelFont("MS Sans Serif", 11, true)},
-      {"Arial, 16 px, bold", MappedPixelFont("Arial", 16, true)},
+      {"MS Sans Serif, 8 pt, bold", ClassicFont(FontWeight::Bold)},
+      {"MS Sans Serif, 11 px, bold", MappedPixelFont("MS Sans Serif", 11, FontWeight::Bold)},
+      {"Arial, 16 px, bold", MappedPixelFont("Arial", 16, FontWeight::Bold)},
   };
   for (const Case& c : cases) EXPECT_EQ(QFontInfo(c.font).family(), "Liberation Sans") << c.name;
 }

@@ -167,11 +167,11 @@ TEST(AskConfirmationTest, ShowsQuestionWithYesDefaultAndNoOnEscape) {
 TEST(FontsTest, ClassicFontsMapToSansSerifAtTheirPixelSize) {
   EXPECT_EQ(ClassicFont().pixelSize(), 11);
   EXPECT_FALSE(ClassicFont().bold());
-  EXPECT_TRUE(ClassicFont(true).bold());
+  EXPECT_TRUE(ClassicFont(FontWeight::Bold).bold());
   EXPECT_EQ(ClassicFont().styleHint(), QFont::SansSerif);
   EXPECT_EQ(MappedFont("Arial", 10).pixelSize(), 13);
   EXPECT_EQ(MappedFont("Courier New", 10).family(), "Courier New") << "other families are kept";
-  EXPECT_EQ(MappedPixelFont("MS Sans Serif", 16, true).pixelSize(), 16);
+  EXPECT_EQ(MappedPixelFont("MS Sans Serif", 16, FontWeight::Bold).pixelSize(), 16);
 }
 
 }  // namespace

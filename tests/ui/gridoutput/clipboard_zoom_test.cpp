@@ -15,8 +15,8 @@
 
 #include "grid/filter_header.h"
 #include "grid/footer_bar.h"
-#include "grid/report_painter.h"
 #include "grid_fixtures.h"
+#include "output/report_painter.h"
 #include "support/qt_printers.h"
 #include "support/ui_test_support.h"
 

@@ -18,10 +18,10 @@
 
 #include "grid/filter_header.h"
 #include "grid/filter_popup.h"
-#include "grid/report_painter.h"
-#include "grid/report_preview.h"
 #include "grid_fixtures.h"
 #include "grid_menu_input.h"
+#include "output/report_painter.h"
+#include "output/report_preview.h"
 #include "pdf_text.h"
 #include "support/qt_printers.h"
 #include "support/ui_test_support.h"
@@ -29,6 +29,7 @@
 using grid_test::Summary;
 using namespace grid_output_test;
 using namespace mirolet::grid;
+namespace output = mirolet::output;
 
 namespace {
 
@@ -199,22 +200,23 @@ TEST(GridReport, PreviewShowsOnePageAtATimeAndTurnsPages) {
   QStringList pageTexts;
   QString title;
   int inkedPixels = 0;
-  auto done = mirolet::test::OnNextModal<ReportPreview>([&](ReportPreview* preview) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
-    title = preview->windowTitle();
-    pageTexts << preview->PageText();
-    const QImage page = preview->PageWidget()->grab().toImage();
-    for (int y = 0; y < page.height(); y += 2)
-      for (int x = 0; x < page.width(); x += 2)
-        if (qGray(page.pixel(x, y)) < 128) ++inkedPixels;
-    if (const QByteArray shots = qgetenv("MIROLET_SCREENSHOT_DIR"); !shots.isEmpty())
-      preview->grab().save(QDir(QString::fromLocal8Bit(shots)).filePath("print-preview.png"));
-    ASSERT_TRUE(mirolet::test::PressButton(preview, "Next"));
-    pageTexts << preview->PageText();
-    ASSERT_TRUE(mirolet::test::PressButton(preview, "Last"));
-    pageTexts << preview->PageText();
-    ASSERT_TRUE(mirolet::test::PressButton(preview, "Close"));
-  });
+  auto done =
+      mirolet::test::OnNextModal<output::ReportPreview>([&](output::ReportPreview* preview) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+        title = preview->windowTitle();
+        pageTexts << preview->PageText();
+        const QImage page = preview->PageWidget()->grab().toImage();
+        for (int y = 0; y < page.height(); y += 2)
+          for (int x = 0; x < page.width(); x += 2)
+            if (qGray(page.pixel(x, y)) < 128) ++inkedPixels;
+        if (const QByteArray shots = qgetenv("MIROLET_SCREENSHOT_DIR"); !shots.isEmpty())
+          preview->grab().save(QDir(QString::fromLocal8Bit(shots)).filePath("print-preview.png"));
+        ASSERT_TRUE(mirolet::test::PressButton(preview, "Next"));
+        pageTexts << preview->PageText();
+        ASSERT_TRUE(mirolet::test::PressButton(preview, "Last"));
+        pageTexts << preview->PageText();
+        ASSERT_TRUE(mirolet::test::PressButton(preview, "Close"));
+      });
   ClickItem(RightClick(view, QPoint(20, 5)), "Print preview...");
   ASSERT_TRUE(mirolet::test::WaitUntil([&] { return *done; }));
   EXPECT_EQ(title, "Print Preview - Health Company Payments Checker");
@@ -232,7 +234,7 @@ TEST(GridReport, APageRangePrintsThosePagesOnly) {
   Summary s({});
   InsertNumberedCompanies(s, 200);
   s.query->Open();
-  const ReportPainter report(s.grid.ShownReport());
+  const output::ReportPainter report(s.grid.ShownReport());
   const int count = report.Layout().PageCount();
   ASSERT_GT(count, 3);
   QTemporaryDir dir;

@@ -22,10 +22,10 @@
 #include "grid/filter_popup.h"
 #include "grid/grid_view.h"
 #include "grid/navigator_bar.h"
-#include "grid/report_preview.h"
 #include "insurance/company_accounts_window.h"
 #include "insurance/main.h"
 #include "login/login.h"
+#include "output/report_preview.h"
 #include "schema.h"
 #include "support/test_database.h"
 #include "support/ui_test_support.h"
@@ -279,7 +279,7 @@ TEST_F(KeyboardOnly, DiaryStatisticsFromLoginToExit) {
   auto ledger = LeaveWithEscape<drilldown::TfrmAccountLedger>();
   PressKeys({"ctrl+l"});
   ASSERT_TRUE(WaitUntil([&] { return *ledger && test::ActiveModal() == nullptr; }));
-  auto preview = LeaveWithEscape<grid::ReportPreview>();
+  auto preview = LeaveWithEscape<output::ReportPreview>();
   FromContextMenu("Print preview...");
   ASSERT_TRUE(WaitUntil([&] { return *preview && test::ActiveModal() == nullptr; }));
 
@@ -332,7 +332,7 @@ TEST_F(KeyboardOnly, PaymentsCheckerFromLoginToExit) {
   ASSERT_TRUE(WaitUntil([&] { return *accounts && test::ActiveModal() == nullptr; }));
 
   ASSERT_NO_FATAL_FAILURE(SortAndFilterFirstColumn(grid, "Alpha Health", "Beta Care"));
-  auto preview = LeaveWithEscape<grid::ReportPreview>();
+  auto preview = LeaveWithEscape<output::ReportPreview>();
   FromContextMenu("Print preview...");
   ASSERT_TRUE(WaitUntil([&] { return *preview && test::ActiveModal() == nullptr; }));
 

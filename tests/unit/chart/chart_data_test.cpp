@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "chart/chart_data.h"
-#include "grid/report_content.h"
+#include "output/report_content.h"
 
 using mirolet::chart::ChartData;
 using mirolet::chart::ChartOf;
 using mirolet::chart::UnitsOf;
 using mirolet::chart::UnitsText;
-using mirolet::grid::ColumnKind;
-using mirolet::grid::ReportContent;
+using mirolet::figures::ColumnKind;
+using mirolet::output::ReportContent;
 namespace data = mirolet::data;
 
 namespace {
