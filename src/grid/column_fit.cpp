@@ -76,9 +76,11 @@ void FitColumnsToContents(QTableView& view, const GridDelegate& delegate) {
           (!text.isEmpty() && (text.back().isSpace() || text.back().isSurrogate())))
         plain = false;
       else if (!text.isEmpty())
-        cells =
-            std::max(cells, widths.Width(text, delegate.CellStyle(r, false).font.value_or(font)) +
-                                2 * margin + (view.showGrid() ? 1 : 0));
+        cells = std::max(
+            cells,
+            widths.Width(text,
+                         delegate.CellStyle(r, GridDelegate::RowLook::Plain).font.value_or(font)) +
+                2 * margin + (view.showGrid() ? 1 : 0));
     }
     // Check boxes, and texts of several lines or ending in a space: as the view measures them.
     if (!plain) cells = static_cast<const QAbstractItemView&>(view).sizeHintForColumn(c);

@@ -121,7 +121,7 @@ void DataGrid::LayOut() {
 void DataGrid::FollowModel() {
   model_->OnError = [this](const std::exception&) { ReportLater(std::current_exception()); };
   // A post takes what the open editor holds first; a value the field refuses refuses the row.
-  model_->GiveEditorValues = [this] { view_->CloseOpenEditor(true); };
+  model_->GiveEditorValues = [this] { view_->CloseOpenEditor(GridTableView::EditorText::Write); };
   connect(model_, &QueryTableModel::QueryReset, this, &DataGrid::QueryReset);
   // Rows may be kept across a close and the reopen that follows when the view shows them in
   // the query's own order, unfiltered, and no cell is being edited: each row then stays the
@@ -141,7 +141,7 @@ void DataGrid::FollowModel() {
     // list read again around the row being worked on does not jump to the top and back.
     const bool autoScroll = view_->hasAutoScroll();
     view_->setAutoScroll(false);
-    follower_->SyncViewToQuery(false);
+    follower_->SyncViewToQuery(RowFollower::Scroll::No);
     view_->setAutoScroll(autoScroll);
     QTimer::singleShot(0, this, [this] {
       if (view_->currentIndex().isValid()) view_->scrollTo(view_->currentIndex());
@@ -378,7 +378,7 @@ void DataGrid::SetFooter(std::vector<FooterSummary> summaries) {
 }
 
 void DataGrid::SetEditable(bool editable) {
-  if (!editable) view_->CloseOpenEditor(false);
+  if (!editable) view_->CloseOpenEditor(GridTableView::EditorText::Drop);
   editable_ = editable;
   postKeys_->setEnabled(editable);
   model_->SetEditable(editable);
@@ -591,7 +591,7 @@ void DataGrid::NavigatorClicked(NavigatorButton which) {
       break;
     case NavigatorButton::Delete:
       if (!editable_) break;
-      view_->CloseOpenEditor(false);
+      view_->CloseOpenEditor(GridTableView::EditorText::Drop);
       RunAction([&] { query->Delete(); });
       break;
     case NavigatorButton::Edit: {
@@ -613,7 +613,7 @@ void DataGrid::NavigatorClicked(NavigatorButton which) {
       RunAction([&] { query->Post(); });
       break;
     case NavigatorButton::Cancel:
-      view_->CloseOpenEditor(false);
+      view_->CloseOpenEditor(GridTableView::EditorText::Drop);
       RunAction([&] { query->Cancel(); });
       break;
     case NavigatorButton::Refresh:
@@ -627,7 +627,7 @@ void DataGrid::CommitPendingEdit() {
   std::exception_ptr refused;
   auto report = std::move(model_->OnError);
   model_->OnError = [&refused](const std::exception&) { refused = std::current_exception(); };
-  view_->CloseOpenEditor(true);
+  view_->CloseOpenEditor(GridTableView::EditorText::Write);
   model_->OnError = std::move(report);
   if (refused) std::rethrow_exception(refused);
 }
@@ -646,7 +646,7 @@ void DataGrid::DeleteAsked() {
     yes = box.exec() == QMessageBox::Yes;
   }
   if (!yes) return;
-  view_->CloseOpenEditor(false);
+  view_->CloseOpenEditor(GridTableView::EditorText::Drop);
   RunAction([&] { query->Delete(); });
   UpdateNavigator();
 }

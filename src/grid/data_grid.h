@@ -20,7 +20,6 @@
 #include <optional>
 #include <vector>
 
-#include "figures/summary.h"
 #include "grid/grid_style.h"
 #include "grid/grid_types.h"
 #include "grid/navigator_bar.h"

@@ -40,10 +40,10 @@ bool GridDelegate::ViewHasFocus() const {
          view_->isActiveWindow();
 }
 
-GridStyle GridDelegate::CellStyle(int shownRow, bool selected) const {
+GridStyle GridDelegate::CellStyle(int shownRow, RowLook look) const {
   GridStyle style =
       Overlay(sheet_.Content, shownRow % 2 == 0 ? sheet_.ContentEven : sheet_.ContentOdd);
-  if (selected) {
+  if (look == RowLook::Selected) {
     const GridStyle& selection = ViewHasFocus() ? sheet_.Selection : sheet_.Inactive;
     // The selection's own fill and text colour; without them, the platform's highlight.
     style.color = selection.color;
@@ -57,7 +57,7 @@ GridStyle GridDelegate::CellStyle(int shownRow, bool selected) const {
 void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
   const bool selected = option->state & QStyle::State_Selected;
-  const GridStyle style = CellStyle(index.row(), selected);
+  const GridStyle style = CellStyle(index.row(), selected ? RowLook::Selected : RowLook::Plain);
   if (style.font) option->font = *style.font;
   if (selected) {
     // The selection is a plain fill of its style's colour, whatever the window's state.
@@ -154,7 +154,7 @@ bool GridDelegate::PaintTextCell(QPainter* painter, const QStyleOptionViewItem& 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const {
   const int column = SourceColumn(index);
-  const GridStyle style = CellStyle(index.row(), false);
+  const GridStyle style = CellStyle(index.row(), RowLook::Plain);
   QWidget* editor = nullptr;
   if (model_->Column(column).kind == ColumnKind::Date) {
     auto* date = new DateEditor(parent);

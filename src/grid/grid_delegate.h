@@ -24,8 +24,9 @@ class GridDelegate : public QStyledItemDelegate {
   GridDelegate(QAbstractItemView* view, GridProxy* proxy, QueryTableModel* model);
 
   void SetStyleSheet(const GridStyleSheet& sheet);
+  enum class RowLook { Plain, Selected };
   // The style of a row's cells (row as shown), with the selection on top when selected.
-  GridStyle CellStyle(int shownRow, bool selected) const;
+  GridStyle CellStyle(int shownRow, RowLook look) const;
 
   // Whether the cells of this index's column are check boxes.
   bool CheckColumn(const QModelIndex& index) const;

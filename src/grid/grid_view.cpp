@@ -35,10 +35,10 @@ QWidget* GridTableView::OpenEditor() const {
   return indexWidget(currentIndex());
 }
 
-void GridTableView::CloseOpenEditor(bool commit) {
+void GridTableView::CloseOpenEditor(EditorText text) {
   QWidget* editor = OpenEditor();
   if (editor == nullptr) return;
-  if (commit) commitData(editor);
+  if (text == EditorText::Write) commitData(editor);
   closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 

@@ -32,8 +32,9 @@ class GridTableView : public QTableView {
  public:
   explicit GridTableView(QWidget* parent = nullptr);
 
-  // Closes an open in-place editor, first writing its text when `commit`.
-  void CloseOpenEditor(bool commit);
+  enum class EditorText { Write, Drop };
+  // Closes an open in-place editor, first writing its text when asked to.
+  void CloseOpenEditor(EditorText text);
   bool EditorOpen() const { return state() == QAbstractItemView::EditingState; }
   void SelectAllRows();
 

@@ -37,7 +37,7 @@ int RowFollower::ViewQueryRow() const {
   return current.isValid() ? proxy_.mapToSource(current).row() : -1;
 }
 
-void RowFollower::SyncViewToQuery(bool scroll) {
+void RowFollower::SyncViewToQuery(Scroll scroll) {
   // The view's move to the query's row asks nothing of the query: it is there already.
   const int shown = ShownQueryRow();
   if (shown < 0) {
@@ -49,9 +49,10 @@ void RowFollower::SyncViewToQuery(bool scroll) {
                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   // A hidden view would lay out its rows and header to scroll, only to lay them out again
   // when shown at its real size: it scrolls once shown.
-  if (scroll && view_.isVisible())
+  if (scroll == Scroll::No) return;
+  if (view_.isVisible())
     view_.scrollTo(index);
-  else if (scroll)
+  else
     scrollOnShow_ = true;
 }
 

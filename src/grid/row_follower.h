@@ -31,8 +31,10 @@ class RowFollower : public QObject {
   // The view's current column, or the first column as shown when it has none.
   int CurrentColumn() const;
 
-  // The view takes the query's row; with `scroll` it scrolls there (once shown, when hidden).
-  void SyncViewToQuery(bool scroll = true);
+  enum class Scroll { ToRow, No };
+  // The view takes the query's row and, unless told not to, scrolls there (once shown, when
+  // hidden).
+  void SyncViewToQuery(Scroll scroll = Scroll::ToRow);
   // The same, once control is back in the event loop.
   void SyncViewLater();
   // Makes the shown row the query's current, an open editor's text first written into the row
