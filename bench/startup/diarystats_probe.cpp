@@ -1,7 +1,7 @@
 // Start-up probe: MiroletDiaryStats's main() as it is, told when its window is first painted.
 #include <QApplication>
 
-#include <memory>
+#include <variant>
 
 #include "common/startup.h"
 #include "diarystats/main.h"
@@ -11,10 +11,10 @@
 int main(int argc, char** argv) {
   mirolet::platform::ChooseQtPlatform();
   QApplication app(argc, argv);
-  auto form = mirolet::common::CreateMainForm<mirolet::diarystats::TfrmMain>();
-  if (!form) return mirolet::common::kStartFailedExitCode;
-  mirolet::diarystats::frmMain = form.get();
-  mirolet::bench::ReportFirstPaint(*form);
-  form->showMaximized();
-  return app.exec();
+  return mirolet::common::RunMainForm(mirolet::diarystats::frmMain,
+                                      mirolet::common::ShowAs::Maximised,
+                                      [](mirolet::diarystats::TfrmMain& form) {
+                                        mirolet::bench::ReportFirstPaint(form);
+                                        return std::monostate();
+                                      });
 }

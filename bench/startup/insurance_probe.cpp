@@ -12,11 +12,9 @@
 int main(int argc, char** argv) {
   mirolet::platform::ChooseQtPlatform();
   QApplication app(argc, argv);
-  auto form = mirolet::common::CreateMainForm<mirolet::insurance::TfrmMain>();
-  if (!form) return mirolet::common::kStartFailedExitCode;
-  mirolet::insurance::frmMain = form.get();
-  mirolet::bench::ReportFirstPaint(*form);
-  mirolet::login::TLog_In Log_In(*form);
-  form->show();
-  return app.exec();
+  return mirolet::common::RunMainForm(mirolet::insurance::frmMain, mirolet::common::ShowAs::Normal,
+                                      [](mirolet::insurance::TfrmMain& form) {
+                                        mirolet::bench::ReportFirstPaint(form);
+                                        return std::make_unique<mirolet::login::TLog_In>(form);
+                                      });
 }

@@ -11,6 +11,7 @@
 #include "common/grid_errors.h"
 #include "common/guard.h"
 #include "common/inform_and_confirm.h"
+#include "common/main_window_events.h"
 #include "common/main_window_parts.h"
 #include "diarystats/activity_summary.h"
 #include "diarystats/diarydetails.h"
@@ -110,14 +111,9 @@ void TfrmMain::CreateComponents() {
 }
 
 void TfrmMain::BindEvents() {
-  common::ConnectGuarded(LogIn1, &QAction::triggered, this, [this] { LogIn1Click(); });
+  common::BindMainWindowEvents(*this);
   common::ConnectGuarded(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
-  IBDatabase1.AfterConnect = [this] { IBDatabase1AfterConnect(); };
   IBDatabase1.BeforeDisconnect = [this] { IBDatabase1BeforeDisconnect(); };
-  IBDatabase1.AfterDisconnect = [this] { IBDatabase1AfterDisconnect(); };
-  IBQuery1.BeforeOpen = [this](data::Query&) { IBQuery1BeforeOpen(); };
-  IBQuery1.AfterClose = [this](data::Query&) { IBQuery1AfterClose(); };
-  IBQuery1.OnCalcFields = [this](data::Query&) { IBQuery1CalcFields(); };
   cxGrid1->OnDoubleClick = common::GuardedHandler([this] { cxGrid1DBTableView1DblClick(); });
   // Enter on a row opens the details as the double click does, for the keyboard.
   cxGrid1->OnActivate = cxGrid1->OnDoubleClick;
@@ -164,7 +160,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmMain::IBDatabase1AfterConnect() {
-  StatusBar1->setText("Connected to " + LoginDatabase);
+  common::ShowConnectedTo(*StatusBar1, LoginDatabase);
   grid::BusyCursor busy;
   IBQuery1.Open();
 }
@@ -174,15 +170,15 @@ void TfrmMain::IBDatabase1BeforeDisconnect() {
 }
 
 void TfrmMain::IBDatabase1AfterDisconnect() {
-  StatusBar1->setText("Disconnected");
+  common::ShowDisconnected(*StatusBar1);
 }
 
 void TfrmMain::IBQuery1BeforeOpen() {
-  if (!IBTransaction1.InTransaction()) IBTransaction1.StartTransaction();
+  common::StartSummaryTransaction(IBTransaction1);
 }
 
 void TfrmMain::IBQuery1AfterClose() {
-  if (IBTransaction1.InTransaction()) IBTransaction1.Commit();
+  common::CommitSummaryTransaction(IBTransaction1);
 }
 
 void TfrmMain::IBQuery1CalcFields() {

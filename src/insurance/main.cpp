@@ -13,6 +13,7 @@
 #include "common/grid_errors.h"
 #include "common/guard.h"
 #include "common/inform_and_confirm.h"
+#include "common/main_window_events.h"
 #include "common/main_window_parts.h"
 #include "data/error.h"
 #include "grid/busy_cursor.h"
@@ -139,14 +140,9 @@ void TfrmMain::CreateComponents() {
 }
 
 void TfrmMain::BindEvents() {
-  common::ConnectGuarded(LogIn1, &QAction::triggered, this, [this] { LogIn1Click(); });
+  common::BindMainWindowEvents(*this);
   common::ConnectGuarded(Exit1, &QAction::triggered, this, [this] { close(); });
-  IBDatabase1.AfterConnect = [this] { IBDatabase1AfterConnect(); };
-  IBDatabase1.AfterDisconnect = [this] { IBDatabase1AfterDisconnect(); };
-  IBQuery1.BeforeOpen = [this](data::Query&) { IBQuery1BeforeOpen(); };
   IBQuery1.AfterOpen = [this](data::Query&) { IBQuery1AfterOpen(); };
-  IBQuery1.AfterClose = [this](data::Query&) { IBQuery1AfterClose(); };
-  IBQuery1.OnCalcFields = [this](data::Query&) { IBQuery1CalcFields(); };
   common::ShowGridErrors(*cxGrid1);
   cxGrid1->OnActivate = common::GuardedHandler([this] { cxGrid1DBTableView1Activate(); });
 }
@@ -173,12 +169,11 @@ void TfrmMain::LogIn1Click() {
 }
 
 void TfrmMain::IBDatabase1AfterConnect() {
-  StatusBar1->setText("Connected to " + LoginDatabase);
+  common::ShowConnectedTo(*StatusBar1, LoginDatabase);
 }
 
 void TfrmMain::IBDatabase1AfterDisconnect() {
-  // A dropped connection must not leave the old target on show.
-  StatusBar1->setText("Disconnected");
+  common::ShowDisconnected(*StatusBar1);
 }
 
 void TfrmMain::RetrieveData() {
@@ -208,7 +203,7 @@ void TfrmMain::RetrieveData() {
 }
 
 void TfrmMain::IBQuery1BeforeOpen() {
-  if (!IBTransaction1.InTransaction()) IBTransaction1.StartTransaction();
+  common::StartSummaryTransaction(IBTransaction1);
   Panel2->show();
   Panel4->setText("Please wait...");
   ProcessPendingMessages();
@@ -219,7 +214,7 @@ void TfrmMain::IBQuery1AfterOpen() {
 }
 
 void TfrmMain::IBQuery1AfterClose() {
-  if (IBTransaction1.InTransaction()) IBTransaction1.Commit();
+  common::CommitSummaryTransaction(IBTransaction1);
 }
 
 void TfrmMain::IBQuery1CalcFields() {

@@ -1,6 +1,6 @@
 #include "insurance/program.h"
 
-#include <QApplication>
+#include <memory>
 
 #include "common/startup.h"
 #include "insurance/main.h"
@@ -9,14 +9,11 @@
 namespace mirolet::insurance {
 
 int RunProgram() {
-  auto form = common::CreateMainForm<TfrmMain>();
-  if (!form) return common::kStartFailedExitCode;
-  frmMain = form.get();
-  // Never shown: creating it makes sure the settings key exists, before the window is up and
-  // so before the first login.
-  login::TLog_In Log_In(*form);
-  form->show();
-  return QApplication::exec();
+  return common::RunMainForm(frmMain, common::ShowAs::Normal, [](TfrmMain& form) {
+    // Never shown: creating it makes sure the settings key exists, before the window is up and
+    // so before the first login.
+    return std::make_unique<login::TLog_In>(form);
+  });
 }
 
 }  // namespace mirolet::insurance
