@@ -254,6 +254,9 @@ TEST_F(PaymentsDrilldown, TheAccountsSaveAsASpreadsheetAndSayWhenTheyCannot) {
     QTableView* view = form->cxGrid1->View();
     ASSERT_TRUE(test::WaitUntil([&] { return QApplication::focusWidget() == view; }));
     for (const QString& name : {good, bad}) {
+      // Nothing here gives the window back its activation when the file dialog closes, as a
+      // window manager would: the test does, so that the shortcut reaches the window.
+      ASSERT_TRUE(test::ShowActive(*form));
       test::BoxCatcher catcher("OK");
       auto asked = test::OnNextModal<QFileDialog>(
           [&](QFileDialog* dialog) { test::AcceptFileDialog(dialog, name); });
