@@ -21,7 +21,7 @@ class FirstPaint : public QObject {
     if (event->type() == QEvent::Paint && !seen_) {
       seen_ = true;
       // Once this paint has been done and put on the screen.
-      QTimer::singleShot(0, [] {
+      QTimer::singleShot(0, this, [] {
         const bool told = write(STDOUT_FILENO, "p", 1) == 1;
         std::_Exit(told ? 0 : 1);
       });

@@ -42,12 +42,12 @@ bool FileSettingsStore::KeyExists(const QString& key) {
   return QFileInfo::exists(KeyFilePath(key));
 }
 
-bool FileSettingsStore::OpenKey(const QString& key, bool canCreate) {
+bool FileSettingsStore::OpenKey(const QString& key, KeyAccess access) {
   CloseKey();
   const QString path = KeyFilePath(key);
   const QFileInfo info(path);
   if (!info.exists()) {
-    if (!canCreate || !CreateKeyFile(path)) return false;
+    if (access != KeyAccess::CreateIfMissing || !CreateKeyFile(path)) return false;
   } else if (!info.isFile()) {
     return false;
   }

@@ -26,7 +26,7 @@ class FileSettingsStore final : public SettingsStore {
   bool KeyExists(const QString& key) override;
   // Creating a key creates its folders and the empty file, readable and writable by the
   // user alone. The key opens only when its file can be read and written.
-  bool OpenKey(const QString& key, bool canCreate) override;
+  bool OpenKey(const QString& key, KeyAccess access) override;
   QString ReadString(const QString& name) override;
   // Every write is flushed at once, under the file's lock and by atomic replacement, so two
   // programs sharing the key, or a program that dies mid-write, cannot corrupt it. It leaves

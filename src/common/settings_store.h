@@ -14,15 +14,21 @@ class SettingsError : public std::runtime_error {
   explicit SettingsError(const QString& message);
 };
 
+// What opening a key that does not exist yet does.
+enum class KeyAccess {
+  OpenOnly,         // fails
+  CreateIfMissing,  // creates it, empty
+};
+
 class SettingsStore {
  public:
   virtual ~SettingsStore() = default;
 
   // Whether the key (a backslash-separated path such as "SOFTWARE\MIROLET\CURRENT") exists.
   virtual bool KeyExists(const QString& key) = 0;
-  // Opens the key for reading and writing, creating it (empty) when asked. A failure is not
-  // reported beyond the result: the store is then left without an open key.
-  virtual bool OpenKey(const QString& key, bool canCreate) = 0;
+  // Opens the key for reading and writing. A failure is not reported beyond the result: the
+  // store is then left without an open key.
+  virtual bool OpenKey(const QString& key, KeyAccess access) = 0;
   // A value of the open key. Missing or empty data gives empty text; data that is not a string
   // throws SettingsError("Invalid data type for '<name>'"). Without an open key: empty text.
   virtual QString ReadString(const QString& name) = 0;

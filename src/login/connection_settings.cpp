@@ -16,7 +16,8 @@ std::string Utf8(const QString& text) {
 
 std::chrono::seconds ReadServerTimeout(common::SettingsStore& store) {
   try {
-    if (!store.KeyExists(kLoginSettingsKey) || !store.OpenKey(kLoginSettingsKey, false))
+    if (!store.KeyExists(kLoginSettingsKey) ||
+        !store.OpenKey(kLoginSettingsKey, common::KeyAccess::OpenOnly))
       return kDefaultServerTimeout;
     const QString text = store.ReadString(kServerTimeoutValue).trimmed();
     store.CloseKey();

@@ -72,7 +72,9 @@ TLog_In::TLog_In(TLoginHandOver& frmMain, QWidget* parent,
   setWindowTitle(QStringLiteral("Mirolet Practice Login"));
   setFont(common::ClassicFont());
   CreateControls();
-  new common::FrameFit(*this, {QSize(kFrameWidth, kFrameHeight), std::nullopt, true});  // centred
+  new common::FrameFit(*this, {.size = QSize(kFrameWidth, kFrameHeight),
+                               .topLeft = std::nullopt,  // centred on the screen
+                               .fixedSize = true});
   FormCreate();
 }
 

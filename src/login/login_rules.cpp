@@ -71,7 +71,7 @@ QString ComposeConnectionTarget(const QString& server, std::optional<Protocol> p
 LoginFormState ReadLoginSettings(common::SettingsStore& store) {
   LoginFormState state;
   if (!store.KeyExists(kLoginSettingsKey)) {
-    store.OpenKey(kLoginSettingsKey, true);
+    store.OpenKey(kLoginSettingsKey, common::KeyAccess::CreateIfMissing);
     state.keyCreated = true;
     // A first login needs a protocol as much as any later one: without it a server other than
     // "local" composes no connection target.
@@ -79,7 +79,7 @@ LoginFormState ReadLoginSettings(common::SettingsStore& store) {
     return state;
   }
   // A key that cannot be opened is not reported: every value then reads as empty.
-  store.OpenKey(kLoginSettingsKey, false);
+  store.OpenKey(kLoginSettingsKey, common::KeyAccess::OpenOnly);
   try {
     ReadExistingKey(store, state);
   } catch (const common::SettingsError& e) {

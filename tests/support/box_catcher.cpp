@@ -7,7 +7,7 @@ namespace mirolet::test {
 
 BoxCatcher::BoxCatcher(QString button) : button_(std::move(button)) {
   timer_.setInterval(10);
-  QObject::connect(&timer_, &QTimer::timeout, [this] {
+  QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
     auto* box = qobject_cast<QMessageBox*>(ActiveModal());
     if (box == nullptr || !box->isVisible()) return;
     seen_.push_back(DescribeMessageBox(*box));

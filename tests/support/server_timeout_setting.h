@@ -20,7 +20,7 @@ class ServerTimeoutSetting {
  private:
   static void Write(const QString& seconds) {
     common::FileSettingsStore store;
-    ASSERT_TRUE(store.OpenKey("SOFTWARE\\MIROLET\\CURRENT", true));
+    ASSERT_TRUE(store.OpenKey("SOFTWARE\\MIROLET\\CURRENT", common::KeyAccess::CreateIfMissing));
     store.WriteString("Server Timeout", seconds);
     store.CloseKey();
   }

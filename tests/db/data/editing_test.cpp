@@ -11,22 +11,18 @@
 #include "data/transaction.h"
 #include "support/data_error.h"
 #include "support/error_text.h"
+#include "support/read_committed.h"
 #include "support/stored_text.h"
 #include "support/test_database.h"
 
 using namespace mirolet::data;
 using mirolet::testing::DataErrorOf;
 using mirolet::testing::ErrorText;
+using mirolet::testing::kReadCommittedByHand;
 using mirolet::testing::StoredText;
 using mirolet::testing::TestDatabase;
 
 namespace {
-
-// Read committed, record version, no wait; started by StartTransaction, not by a query.
-const TransactionOptions kReadCommittedByHand{.isolation = Isolation::ReadCommitted,
-                                              .recordVersion = RecordVersion::LastCommitted,
-                                              .lockWait = LockWait::NoWait,
-                                              .autoStart = false};
 
 struct Recorder : DataLink {
   std::vector<std::string> events;

@@ -12,6 +12,7 @@
 #include "data/query.h"
 #include "data/transaction.h"
 #include "support/error_text.h"
+#include "support/practice_fixture.h"
 #include "support/stored_text.h"
 #include "support/test_database.h"
 
@@ -36,15 +37,16 @@ const char* NameOf(Part part) {
   return "?";
 }
 
-class Lifetimes : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    practice_ = new TestDatabase("lifetimes");
-    practice_->Execute("create table T (ID integer not null primary key, S varchar(20))");
-    practice_->Execute("insert into T values (1, 'one')");
+class Lifetimes : public mirolet::testing::PracticeFixture<Lifetimes> {
+ public:
+  static std::unique_ptr<TestDatabase> MakePractice() {
+    auto practice = std::make_unique<TestDatabase>("lifetimes");
+    practice->Execute("create table T (ID integer not null primary key, S varchar(20))");
+    practice->Execute("insert into T values (1, 'one')");
+    return practice;
   }
-  static void TearDownTestSuite() { delete practice_; }
 
+ protected:
   // The connection, its transaction and a query in it, the query open with a row in editing
   // and a row written but not committed.
   void Make(int written) {
@@ -100,12 +102,10 @@ class Lifetimes : public ::testing::Test {
     return StoredText(*practice_, "select S from T where ID = " + std::to_string(id));
   }
 
-  static TestDatabase* practice_;
   std::unique_ptr<Database> db_;
   std::unique_ptr<Transaction> transaction_;
   std::unique_ptr<Query> query_;
 };
-TestDatabase* Lifetimes::practice_ = nullptr;
 
 }  // namespace
 

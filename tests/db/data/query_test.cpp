@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 #include <ibase.h>
 
+#include <memory>
+
 #include "data/database.h"
 #include "data/error.h"
 #include "data/query.h"
 #include "data/transaction.h"
 #include "support/data_error.h"
 #include "support/error_text.h"
+#include "support/practice_fixture.h"
 #include "support/test_database.h"
 
 using namespace mirolet::data;
@@ -17,21 +20,23 @@ using mirolet::testing::TestDatabase;
 
 namespace {
 
-class Queries : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    practice_ = new TestDatabase("queries");
-    practice_->Execute(
+class Queries : public mirolet::testing::PracticeFixture<Queries> {
+ public:
+  static std::unique_ptr<TestDatabase> MakePractice() {
+    auto practice = std::make_unique<TestDatabase>("queries");
+    practice->Execute(
         "create table PAY (ID integer not null primary key, ACC integer, AMOUNT numeric(15,2), "
         "CHARGE double precision, D date, NAME varchar(40), SMALL smallint)");
-    practice_->Execute(
+    practice->Execute(
         "insert into PAY values (1, 10, 10.10, 10.1, '2026-12-12', 'Caf\xE9 \xA3', 3)");
-    practice_->Execute("insert into PAY values (2, 10, 0.20, 0.2, null, null, null)");
-    practice_->Execute("insert into PAY values (3, 20, 0.10, 0.1, '2001-01-01', 'B', 1)");
+    practice->Execute("insert into PAY values (2, 10, 0.20, 0.2, null, null, null)");
+    practice->Execute("insert into PAY values (3, 20, 0.10, 0.1, '2001-01-01', 'B', 1)");
+    return practice;
   }
-  static void TearDownTestSuite() { delete practice_; }
 
+ protected:
   void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PracticeFixture::SetUp());
     db_ = practice_->Connect();
     transaction_ = std::make_unique<Transaction>(*db_);
     query_ = std::make_unique<Query>(*db_, *transaction_, "IBQuery1");
@@ -42,12 +47,10 @@ class Queries : public ::testing::Test {
     db_.reset();
   }
 
-  static TestDatabase* practice_;
   std::unique_ptr<Database> db_;
   std::unique_ptr<Transaction> transaction_;
   std::unique_ptr<Query> query_;
 };
-TestDatabase* Queries::practice_ = nullptr;
 
 }  // namespace
 

@@ -2,38 +2,35 @@
 #include <gtest/gtest.h>
 #include <ibase.h>
 
+#include <memory>
+
 #include "data/database.h"
 #include "data/error.h"
 #include "data/query.h"
 #include "data/transaction.h"
 #include "support/data_error.h"
 #include "support/error_text.h"
+#include "support/practice_fixture.h"
+#include "support/read_committed.h"
 #include "support/test_database.h"
 
 using namespace mirolet::data;
 using mirolet::testing::DataErrorOf;
 using mirolet::testing::ErrorText;
+using mirolet::testing::kReadCommittedByHand;
 using mirolet::testing::TestDatabase;
 
 namespace {
 
-// Read committed, record version, no wait; started by StartTransaction, not by a query.
-const TransactionOptions kReadCommittedByHand{.isolation = Isolation::ReadCommitted,
-                                              .recordVersion = RecordVersion::LastCommitted,
-                                              .lockWait = LockWait::NoWait,
-                                              .autoStart = false};
-
-class Transactions : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    practice_ = new TestDatabase("transactions");
-    practice_->Execute("create table T (ID integer not null primary key, S varchar(20))");
-    practice_->Execute("insert into T values (1, 'one')");
+class Transactions : public mirolet::testing::PracticeFixture<Transactions> {
+ public:
+  static std::unique_ptr<TestDatabase> MakePractice() {
+    auto practice = std::make_unique<TestDatabase>("transactions");
+    practice->Execute("create table T (ID integer not null primary key, S varchar(20))");
+    practice->Execute("insert into T values (1, 'one')");
+    return practice;
   }
-  static void TearDownTestSuite() { delete practice_; }
-  static TestDatabase* practice_;
 };
-TestDatabase* Transactions::practice_ = nullptr;
 
 }  // namespace
 

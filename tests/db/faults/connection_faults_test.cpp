@@ -18,22 +18,18 @@
 #include "support/before_database_info.h"
 #include "support/data_error.h"
 #include "support/fault_server.h"
+#include "support/read_committed.h"
 #include "support/stored_text.h"
 
 using namespace mirolet::data;
 using mirolet::testing::BeforeNextDatabaseInfo;
 using mirolet::testing::DataErrorOf;
 using mirolet::testing::FaultServer;
+using mirolet::testing::kReadCommittedByHand;
 using mirolet::testing::ServerDatabase;
 using mirolet::testing::StoredText;
 
 namespace {
-
-// Read committed, record version, no wait; started by StartTransaction, not by a query.
-const TransactionOptions kReadCommittedByHand{.isolation = Isolation::ReadCommitted,
-                                              .recordVersion = RecordVersion::LastCommitted,
-                                              .lockWait = LockWait::NoWait,
-                                              .autoStart = false};
 
 std::string MessageOf(const std::function<void()>& action) {
   try {

@@ -15,6 +15,8 @@
 #include "data/error.h"
 #include "data/query.h"
 #include "data/transaction.h"
+#include "support/practice_fixture.h"
+#include "support/read_committed.h"
 #include "support/tcp_relay.h"
 #include "support/test_database.h"
 
@@ -22,17 +24,13 @@ using namespace mirolet::data;
 using namespace std::chrono_literals;
 using mirolet::testing::AddBulkTable;
 using mirolet::testing::ConnectWithTestLogin;
+using mirolet::testing::kReadCommitted;
 using mirolet::testing::TcpRelay;
 using mirolet::testing::TestDatabase;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Read committed, record version, no wait.
-const TransactionOptions kReadCommitted{.isolation = Isolation::ReadCommitted,
-                                        .recordVersion = RecordVersion::LastCommitted,
-                                        .lockWait = LockWait::NoWait};
 
 // Counts what a read tells; throws a stop once `stopAfter` rows have arrived.
 class ReadListener : public DataLink {
@@ -56,26 +54,19 @@ class ReadListener : public DataLink {
   std::size_t stopAfter_;
 };
 
-class LongCalls : public ::testing::Test {
- protected:
-  static void MakePractice() {
-    practice_ = new TestDatabase("long-calls");
-    practice_->Execute(
+class LongCalls : public mirolet::testing::PracticeFixture<LongCalls> {
+ public:
+  static std::unique_ptr<TestDatabase> MakePractice() {
+    auto practice = std::make_unique<TestDatabase>("long-calls");
+    practice->Execute(
         "create table DIARY (ACTIVITYID integer not null primary key, SUBJECT varchar(40))");
-    practice_->Execute("insert into DIARY values (1, 'Check-up')");
+    practice->Execute("insert into DIARY values (1, 'Check-up')");
     // Rows enough that a read through a throttled link lasts seconds.
-    AddBulkTable(*practice_, 3000);
-  }
-  static void TearDownTestSuite() {
-    delete practice_;
-    practice_ = nullptr;
-  }
-  void SetUp() override {
-    if (practice_ == nullptr) {
-      ASSERT_NO_THROW(MakePractice()) << "is the server running?";
-    }
+    AddBulkTable(*practice, 3000);
+    return practice;
   }
 
+ protected:
   // Statements of this connection that the server is running, from its monitoring tables.
   static long RunningStatementsOf(Database& db) {
     std::int32_t id = 0;
@@ -96,11 +87,7 @@ class LongCalls : public ::testing::Test {
     q.Open();
     return q.Fields(0).AsInteger();
   }
-
-  static TestDatabase* practice_;
 };
-
-TestDatabase* LongCalls::practice_ = nullptr;
 
 const char* const kBulkRows = "select ID, NOTE from BULK order by ID";
 

@@ -18,6 +18,8 @@
 #include "data/query.h"
 #include "data/transaction.h"
 #include "support/data_error.h"
+#include "support/practice_fixture.h"
+#include "support/read_committed.h"
 #include "support/stored_text.h"
 #include "support/tcp_relay.h"
 #include "support/test_database.h"
@@ -27,6 +29,7 @@ using namespace std::chrono_literals;
 using mirolet::testing::AddBulkTable;
 using mirolet::testing::ConnectWithTestLogin;
 using mirolet::testing::DataErrorOf;
+using mirolet::testing::kReadCommitted;
 using mirolet::testing::StoredText;
 using mirolet::testing::TcpRelay;
 using mirolet::testing::TestDatabase;
@@ -39,11 +42,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kHangGuard = 10s;
 // How long a call on a hung link must still be waiting to count as blocked.
 constexpr auto kStillBlocked = 1s;
-
-// Read committed, record version, no wait.
-const TransactionOptions kReadCommitted{.isolation = Isolation::ReadCommitted,
-                                        .recordVersion = RecordVersion::LastCommitted,
-                                        .lockWait = LockWait::NoWait};
 
 // A window's components over one connection: the diary list, editable.
 struct Session {
@@ -109,29 +107,20 @@ bool Eventually(const std::function<bool()>& condition) {
   return true;
 }
 
-class Relayed : public ::testing::Test {
- protected:
-  // Made by the first test, so that a missing server fails that test rather than skipping all.
-  static void MakePractice() {
-    practice_ = new TestDatabase("faults-network");
-    practice_->Execute(
+class Relayed : public mirolet::testing::PracticeFixture<Relayed> {
+ public:
+  static std::unique_ptr<TestDatabase> MakePractice() {
+    auto practice = std::make_unique<TestDatabase>("faults-network");
+    practice->Execute(
         "create table DIARY (ACTIVITYID integer not null primary key, SUBJECT varchar(40))");
     for (int id = 1; id <= 4; ++id)
-      practice_->Execute("insert into DIARY values (" + std::to_string(id) + ", 'Check-up')");
+      practice->Execute("insert into DIARY values (" + std::to_string(id) + ", 'Check-up')");
     // Enough rows that a throttled load takes a while.
-    AddBulkTable(*practice_, 3000);
-  }
-  static void TearDownTestSuite() {
-    delete practice_;
-    practice_ = nullptr;
+    AddBulkTable(*practice, 3000);
+    return practice;
   }
 
-  void SetUp() override {
-    if (practice_ == nullptr) {
-      ASSERT_NO_THROW(MakePractice()) << "is the server running?";
-    }
-  }
-
+ protected:
   std::string Target() const { return relay_.Target(practice_->Path()); }
 
   // What the server holds, read over a connection of its own that bypasses the relay.
@@ -140,10 +129,8 @@ class Relayed : public ::testing::Test {
                       "select SUBJECT from DIARY where ACTIVITYID = " + std::to_string(id));
   }
 
-  static TestDatabase* practice_;
   TcpRelay relay_;
 };
-TestDatabase* Relayed::practice_ = nullptr;
 
 }  // namespace
 

@@ -17,22 +17,21 @@
 #include "data/error.h"
 #include "data/query.h"
 #include "data/transaction.h"
+#include "support/practice_fixture.h"
+#include "support/read_committed.h"
 #include "support/tcp_relay.h"
 #include "support/test_database.h"
 
 using namespace mirolet::data;
 using namespace std::chrono_literals;
 using mirolet::testing::ConnectWithTestLogin;
+using mirolet::testing::kReadCommitted;
 using mirolet::testing::TcpRelay;
 using mirolet::testing::TestDatabase;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-const TransactionOptions kReadCommitted{.isolation = Isolation::ReadCommitted,
-                                        .recordVersion = RecordVersion::LastCommitted,
-                                        .lockWait = LockWait::NoWait};
 
 // Seconds of work for the server before its one row: a count over a cross join of a system
 // table with itself, three times.
@@ -89,18 +88,12 @@ std::string Count(Database& db, const std::string& sql) {
   return q.Fields(0).AsString();
 }
 
-class StoppedCalls : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { practice_ = new TestDatabase("stopped-calls"); }
-  static void TearDownTestSuite() {
-    delete practice_;
-    practice_ = nullptr;
+class StoppedCalls : public mirolet::testing::PracticeFixture<StoppedCalls> {
+ public:
+  static std::unique_ptr<TestDatabase> MakePractice() {
+    return std::make_unique<TestDatabase>("stopped-calls");
   }
-  void SetUp() override { ASSERT_NE(practice_, nullptr); }
-  static TestDatabase* practice_;
 };
-
-TestDatabase* StoppedCalls::practice_ = nullptr;
 
 TEST_F(StoppedCalls, AStopEndsTheServersWorkAndTheConnectionGoesOn) {
   auto db = ConnectWithTestLogin(practice_->Target());

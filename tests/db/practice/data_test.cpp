@@ -11,7 +11,8 @@
 #include "generator.h"
 #include "practice_rows.h"
 #include "sample_text.h"
-#include "schema.h"
+#include "support/generated_practice.h"
+#include "support/practice_fixture.h"
 #include "support/practice_statements.h"
 #include "support/test_database.h"
 
@@ -24,15 +25,12 @@ using testing::SelectRows;
 
 constexpr int kPatients = 300;
 
-std::unique_ptr<testing::TestDatabase> MakePractice(unsigned seed, data::Date today) {
-  auto db = std::make_unique<testing::TestDatabase>("practice-data");
-  CreatePracticeSchema(db->Admin());
+std::unique_ptr<testing::TestDatabase> PracticeOfSeed(unsigned seed, data::Date today) {
   PracticeOptions options;
   options.patients = kPatients;
   options.seed = seed;
   options.today = today;
-  FillPractice(db->Admin(), options);
-  return db;
+  return testing::MakeGeneratedPractice("practice-data", options);
 }
 
 // Enough of a practice to tell two apart: totals and the first rows of every table.
@@ -53,18 +51,14 @@ std::vector<std::vector<Row>> Fingerprint(data::Database& db) {
   };
 }
 
-class PracticeData : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
+class PracticeData : public testing::PracticeFixture<PracticeData> {
+ public:
+  static std::unique_ptr<testing::TestDatabase> MakePractice() {
     today_ = LocalToday();
-    practice_ = MakePractice(7, today_).release();
-  }
-  void SetUp() override { ASSERT_NE(practice_, nullptr) << "the practice could not be made"; }
-  static void TearDownTestSuite() {
-    delete practice_;
-    practice_ = nullptr;
+    return PracticeOfSeed(7, today_);
   }
 
+ protected:
   static std::int64_t Count(const std::string& sql) { return SelectCount(db(), sql); }
   static data::Database& db() { return practice_->Admin(); }
   static std::string Today() {
@@ -75,13 +69,12 @@ class PracticeData : public ::testing::Test {
     return text;
   }
 
-  static inline testing::TestDatabase* practice_ = nullptr;
   static inline data::Date today_{};
 };
 
 TEST_F(PracticeData, SameSeedGivesTheSamePracticeAndAnotherSeedAnother) {
-  const auto again = MakePractice(7, today_);
-  const auto other = MakePractice(8, today_);
+  const auto again = PracticeOfSeed(7, today_);
+  const auto other = PracticeOfSeed(8, today_);
   const auto mine = Fingerprint(db());
   EXPECT_EQ(Fingerprint(again->Admin()), mine);
   const auto theirs = Fingerprint(other->Admin());

@@ -9,7 +9,8 @@
 
 #include "generator.h"
 #include "practice_rows.h"
-#include "schema.h"
+#include "support/generated_practice.h"
+#include "support/practice_fixture.h"
 #include "support/test_database.h"
 
 namespace mirolet::practice {
@@ -21,17 +22,20 @@ using testing::SelectRows;
 
 constexpr int kPatients = 300;
 
-std::unique_ptr<testing::TestDatabase> MakePractice(Layout layout, data::Date today) {
-  auto db = std::make_unique<testing::TestDatabase>("practice-layout");
-  CreatePracticeSchema(db->Admin());
+std::unique_ptr<testing::TestDatabase> PracticeInLayout(Layout layout, data::Date today) {
   PracticeOptions options;
   options.patients = kPatients;
   options.seed = 11;
   options.today = today;
   options.layout = layout;
-  FillPractice(db->Admin(), options);
-  return db;
+  return testing::MakeGeneratedPractice("practice-layout", options);
 }
+
+// One practice in both layouts.
+struct BothLayouts {
+  std::unique_ptr<testing::TestDatabase> realistic;
+  std::unique_ptr<testing::TestDatabase> grouped;
+};
 
 std::string DateLiteral(data::Date d) {
   int y = 0, m = 0, day = 0;
@@ -78,28 +82,20 @@ Disorder Measure(data::Database& db, const TableOrder& t) {
   return d;
 }
 
-class PracticeLayouts : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
+class PracticeLayouts : public testing::PracticeFixture<PracticeLayouts, BothLayouts> {
+ public:
+  static std::unique_ptr<BothLayouts> MakePractice() {
     today_ = LocalToday();
-    realistic_ = MakePractice(Layout::Realistic, today_).release();
-    grouped_ = MakePractice(Layout::Grouped, today_).release();
-  }
-  void SetUp() override {
-    ASSERT_NE(realistic_, nullptr);
-    ASSERT_NE(grouped_, nullptr);
-  }
-  static void TearDownTestSuite() {
-    delete realistic_;
-    delete grouped_;
-    realistic_ = grouped_ = nullptr;
+    auto both = std::make_unique<BothLayouts>();
+    both->realistic = PracticeInLayout(Layout::Realistic, today_);
+    both->grouped = PracticeInLayout(Layout::Grouped, today_);
+    return both;
   }
 
-  static data::Database& Realistic() { return realistic_->Admin(); }
-  static data::Database& Grouped() { return grouped_->Admin(); }
+ protected:
+  static data::Database& Realistic() { return practice_->realistic->Admin(); }
+  static data::Database& Grouped() { return practice_->grouped->Admin(); }
 
-  static inline testing::TestDatabase* realistic_ = nullptr;
-  static inline testing::TestDatabase* grouped_ = nullptr;
   static inline data::Date today_{};
 };
 

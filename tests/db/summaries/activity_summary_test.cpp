@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 #include "data/database.h"
 #include "data/transaction.h"
 #include "diarystats/activity_summary.h"
 #include "schema.h"
+#include "support/practice_fixture.h"
 #include "support/practice_statements.h"
 #include "support/test_database.h"
 
@@ -23,15 +25,15 @@ struct Row {
   bool okay;
 };
 
-class ActivitySummary : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    practice_ = new TestDatabase("activity");
-    practice::CreatePracticeSchema(practice_->Admin());
+class ActivitySummary : public mirolet::testing::PracticeFixture<ActivitySummary> {
+ public:
+  static std::unique_ptr<TestDatabase> MakePractice() {
+    auto made = std::make_unique<TestDatabase>("activity");
+    practice::CreatePracticeSchema(made->Admin());
     int id = 0;
     auto diary = [&](const std::string& account, const std::string& date) {
-      practice_->Execute("insert into DIARYTWO (ACTIVITYID, ACCOUNT, STARTDATE, SUBJECT) values (" +
-                         std::to_string(++id) + ", " + account + ", " + date + ", 'x')");
+      made->Execute("insert into DIARYTWO (ACTIVITYID, ACCOUNT, STARTDATE, SUBJECT) values (" +
+                    std::to_string(++id) + ", " + account + ", " + date + ", 'x')");
     };
     diary("0", "current_date - 1");     // account 0: never listed
     diary("null", "current_date - 1");  // no account
@@ -68,13 +70,10 @@ class ActivitySummary : public ::testing::Test {
              "insert into PAYMENT (PAYMENTID, ACCNUMBER, PAYAMOUNT, INVNUMBER) values (3, 205, "
              "0.30, 5)",
          })
-      practice_->Execute(sql);
+      made->Execute(sql);
+    return made;
   }
-  static void TearDownTestSuite() { delete practice_; }
-
-  static TestDatabase* practice_;
 };
-TestDatabase* ActivitySummary::practice_ = nullptr;
 
 }  // namespace
 

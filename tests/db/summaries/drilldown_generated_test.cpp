@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,14 +13,15 @@
 #include "data/transaction.h"
 #include "diarystats/activity_summary.h"
 #include "drilldown/account_ledger.h"
-#include "generator.h"
 #include "insurance/company_accounts.h"
 #include "insurance/payments_summary.h"
-#include "schema.h"
+#include "support/generated_practice.h"
+#include "support/practice_fixture.h"
 #include "support/test_database.h"
 
 using namespace mirolet;
 using data::Query;
+using mirolet::testing::MakeGeneratedPractice;
 using mirolet::testing::TestDatabase;
 
 namespace {
@@ -39,19 +41,18 @@ struct Totals {
   std::int64_t payPence = 0;
 };
 
-class GeneratedDrilldown : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    practice_ = new TestDatabase("drilldown-generated");
-    practice::CreatePracticeSchema(practice_->Admin());
+class GeneratedDrilldown : public mirolet::testing::PracticeFixture<GeneratedDrilldown> {
+ public:
+  static std::unique_ptr<TestDatabase> MakePractice() {
     practice::PracticeOptions options;
     options.patients = 400;
     options.seed = 7;
-    practice::FillPractice(practice_->Admin(), options);
+    return MakeGeneratedPractice("drilldown-generated", options);
   }
-  static void TearDownTestSuite() { delete practice_; }
 
+ protected:
   void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PracticeFixture::SetUp());
     db_ = practice_->Connect();
     transaction_ = std::make_unique<data::Transaction>(*db_);
     transaction_->StartTransaction();
@@ -81,11 +82,9 @@ class GeneratedDrilldown : public ::testing::Test {
     return {all, matched};
   }
 
-  static TestDatabase* practice_;
   std::unique_ptr<data::Database> db_;
   std::unique_ptr<data::Transaction> transaction_;
 };
-TestDatabase* GeneratedDrilldown::practice_ = nullptr;
 
 }  // namespace
 

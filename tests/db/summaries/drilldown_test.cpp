@@ -2,6 +2,7 @@
 // and an account's ledger.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "insurance/company_accounts.h"
 #include "insurance/payments_summary.h"
 #include "schema.h"
+#include "support/practice_fixture.h"
 #include "support/test_database.h"
 
 using namespace mirolet;
@@ -70,11 +72,11 @@ std::optional<std::int64_t> Pence(const data::Field& f) {
   return f.IsNull() ? std::nullopt : std::optional<std::int64_t>(f.AsDecimal().units / 100);
 }
 
-class Drilldown : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    practice_ = new TestDatabase("drilldown");
-    practice::CreatePracticeSchema(practice_->Admin());
+class Drilldown : public mirolet::testing::PracticeFixture<Drilldown> {
+ public:
+  static std::unique_ptr<TestDatabase> MakePractice() {
+    auto made = std::make_unique<TestDatabase>("drilldown");
+    practice::CreatePracticeSchema(made->Admin());
     for (const std::string& sql : std::vector<std::string>{
              "insert into HEALTHCO (COMNUMBER, NAME) values (1, 'Alpha')",
              "insert into HEALTHCO (COMNUMBER, NAME) values (2, 'Beta')",
@@ -120,11 +122,13 @@ class Drilldown : public ::testing::Test {
              "insert into INVOICE (INVOICEID, ACCNUMBER, INVNUMBER, INVOICETOTAL) values (2, 100, "
              "null, 10.5)",
          })
-      practice_->Execute(sql);
+      made->Execute(sql);
+    return made;
   }
-  static void TearDownTestSuite() { delete practice_; }
 
+ protected:
   void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PracticeFixture::SetUp());
     db_ = practice_->Connect();
     transaction_ = std::make_unique<data::Transaction>(*db_);
     transaction_->StartTransaction();
@@ -169,11 +173,9 @@ class Drilldown : public ::testing::Test {
     return rows;
   }
 
-  static TestDatabase* practice_;
   std::unique_ptr<data::Database> db_;
   std::unique_ptr<data::Transaction> transaction_;
 };
-TestDatabase* Drilldown::practice_ = nullptr;
 
 }  // namespace
 

@@ -3,11 +3,13 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include "data/database.h"
 #include "data/transaction.h"
 #include "insurance/payments_summary.h"
 #include "schema.h"
+#include "support/practice_fixture.h"
 #include "support/test_database.h"
 
 using namespace mirolet;
@@ -36,11 +38,11 @@ std::string Pay(int id, int acc, const char* amount, int inv) {
          std::to_string(inv) + ")";
 }
 
-class PaymentsSummary : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    practice_ = new TestDatabase("payments");
-    practice::CreatePracticeSchema(practice_->Admin());
+class PaymentsSummary : public mirolet::testing::PracticeFixture<PaymentsSummary> {
+ public:
+  static std::unique_ptr<TestDatabase> MakePractice() {
+    auto made = std::make_unique<TestDatabase>("payments");
+    practice::CreatePracticeSchema(made->Admin());
     for (const char* sql : {
              "insert into HEALTHCO (COMNUMBER, NAME) values (1, 'Alpha')",
              "insert into HEALTHCO (COMNUMBER, NAME) values (2, 'Beta')",
@@ -59,7 +61,7 @@ class PaymentsSummary : public ::testing::Test {
              "insert into PATPER (ACCNUMBER, COMNUMBER) values (108, 6)",
              "insert into PATPER (ACCNUMBER, COMNUMBER) values (109, 7)",
          })
-      practice_->Execute(sql);
+      made->Execute(sql);
     for (const std::string& sql : {
              Treat(1, 100, "10.00", 1001), Treat(2, 100, "5.50", 1002),
              Treat(3, 101, "12.00", 1101), Treat(4, 101, "8.00", 1101),  // one invoice, two records
@@ -74,10 +76,11 @@ class PaymentsSummary : public ::testing::Test {
              Pay(9, 108, "0.10", 1801),    Pay(10, 108, "0.20", 1802),
              Pay(11, 109, "10.00", 1901),
          })
-      practice_->Execute(sql);
+      made->Execute(sql);
+    return made;
   }
-  static void TearDownTestSuite() { delete practice_; }
 
+ protected:
   std::map<std::string, Row> Load() {
     auto db = practice_->Connect();
     data::Transaction transaction(*db);
@@ -103,10 +106,7 @@ class PaymentsSummary : public ::testing::Test {
     }
     return rows;
   }
-
-  static TestDatabase* practice_;
 };
-TestDatabase* PaymentsSummary::practice_ = nullptr;
 
 }  // namespace
 

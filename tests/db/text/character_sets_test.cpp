@@ -14,10 +14,12 @@
 #include "data/query.h"
 #include "data/transaction.h"
 #include "grid/query_model.h"
+#include "support/read_committed.h"
 #include "support/stored_text.h"
 #include "support/test_database.h"
 
 using namespace mirolet;
+using mirolet::testing::kReadCommittedByHand;
 using mirolet::testing::StoredText;
 using mirolet::testing::TestDatabase;
 
@@ -49,11 +51,7 @@ class CharacterSets : public ::testing::TestWithParam<SetCase> {
         "SUBJECT varchar(257))");
     practice_->Execute("insert into DIARYTWO values (1001, 1, '" + GetParam().stored + "')");
     db_ = practice_->Connect();
-    transaction_ = std::make_unique<data::Transaction>(
-        *db_, data::TransactionOptions{.isolation = data::Isolation::ReadCommitted,
-                                       .recordVersion = data::RecordVersion::LastCommitted,
-                                       .lockWait = data::LockWait::NoWait,
-                                       .autoStart = false});
+    transaction_ = std::make_unique<data::Transaction>(*db_, kReadCommittedByHand);
     query_ = std::make_unique<data::Query>(*db_, *transaction_, "PatAppts");
     query_->SetSQL("select ACCOUNT, ACTIVITYID, SUBJECT from DIARYTWO where account = 1001");
     query_->AddField({.name = "ACCOUNT", .type = data::FieldType::Integer});

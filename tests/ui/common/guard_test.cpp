@@ -56,9 +56,9 @@ TEST(GuardedTest, BodyThatSucceedsShowsNothing) {
 }
 
 TEST(GuardedTest, HandlerOfAButtonDoesNotLetTheErrorIntoTheEventLoop) {
-  QPushButton button("Go");
   int clicks = 0;
-  QObject::connect(&button, &QPushButton::clicked, [&] {
+  QPushButton button("Go");  // made after the count, so that it and its handler go first
+  QObject::connect(&button, &QPushButton::clicked, &button, [&] {
     Guarded([&] {
       ++clicks;
       throw std::runtime_error("Handler failed");

@@ -378,7 +378,7 @@ class DiaryDrilldown : public DrilldownWindows {
 std::shared_ptr<bool> ChooseFromNextMenu(const QString& text, QStringList& items) {
   auto done = std::make_shared<bool>(false);
   auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, [timer, done, text, &items] {
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, done, text, &items] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (menu == nullptr || !menu->isVisible()) return;
     timer->stop();

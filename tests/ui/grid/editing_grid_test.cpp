@@ -419,11 +419,12 @@ TEST(EditingGrid, AListReadAgainAfterASaveShowsEveryChange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.elsewhere);
-    Diary d;
+    int resets = 0;
+    Diary d;  // made after the count, so that its model and the handler go first
     Show(d.grid);
     QTableView* view = d.grid.View();
-    int resets = 0;
-    QObject::connect(view->model(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+    QObject::connect(view->model(), &QAbstractItemModel::modelReset, &d.grid,
+                     [&resets] { ++resets; });
     d.practice.Execute(c.elsewhere);
     QLineEdit* editor = OpenEditor<QLineEdit>(d, 0, kSubject);
     ASSERT_NE(editor, nullptr);

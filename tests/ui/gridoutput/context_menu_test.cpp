@@ -30,12 +30,12 @@ QPoint RowPoint(QTableView* view, int row) {
 }  // namespace
 
 TEST(GridContextMenu, OpensWithRightClickAndMenuKeyWindowItemsFirstShortcutsShown) {
-  Summary s(Summary::StandardRows());
-  s.query->Open();
   int detailsShown = 0;
+  Summary s(Summary::StandardRows());  // made after the count, so that its action goes first
+  s.query->Open();
   auto* details = new QAction(QStringLiteral("&Details..."), &s.grid);
   details->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-  QObject::connect(details, &QAction::triggered, [&] { ++detailsShown; });
+  QObject::connect(details, &QAction::triggered, &s.grid, [&] { ++detailsShown; });
   s.grid.AddContextAction(details);
   ASSERT_TRUE(mirolet::test::ShowActive(s.grid));
   QTableView* view = s.grid.View();

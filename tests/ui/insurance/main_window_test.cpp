@@ -293,7 +293,7 @@ TEST(PaymentsProgram, TheSettingsKeyExistsBeforeTheWindowIsFirstShown) {
   // A start-up that never shows its window must not hang the test.
   QTimer stop;
   stop.setSingleShot(true);
-  QObject::connect(&stop, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+  QObject::connect(&stop, &QTimer::timeout, qApp, [] { QCoreApplication::exit(2); });
   stop.start(test::kModalTimeoutMs);
   const int exitCode = insurance::RunProgram();
   qApp->removeEventFilter(&watch);

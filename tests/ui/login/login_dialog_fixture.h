@@ -29,7 +29,7 @@ class LoginDialogTest : public ::testing::Test {
   // Creates the key holding these values, as an earlier login would have left it.
   void StoreSettings(const std::map<QString, QString>& values) {
     common::FileSettingsStore store(config_.path());
-    ASSERT_TRUE(store.OpenKey(kLoginSettingsKey, true));
+    ASSERT_TRUE(store.OpenKey(kLoginSettingsKey, common::KeyAccess::CreateIfMissing));
     for (const auto& [name, value] : values) store.WriteString(name, value);
   }
 

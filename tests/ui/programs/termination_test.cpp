@@ -63,7 +63,8 @@ long AttachmentsOf(mirolet::testing::TestDatabase& practice, qint64 pid) {
 // own, which the program inherits): only the password is left to type.
 void RememberLogin(const std::string& practicePath, const QString& server) {
   auto store = mirolet::common::MakeUserSettingsStore();
-  ASSERT_TRUE(store->OpenKey("SOFTWARE\\MIROLET\\CURRENT", true));
+  ASSERT_TRUE(
+      store->OpenKey("SOFTWARE\\MIROLET\\CURRENT", mirolet::common::KeyAccess::CreateIfMissing));
   store->WriteString("Current Database", QString::fromStdString(practicePath));
   store->WriteString("Server", server);
   store->WriteString("ActiveServer", server);

@@ -135,7 +135,8 @@ TEST(UnreadableSettingsFile, OpensEmptyRefusesTheWriteAndLeavesTheFileAsItWas) {
   const QString folder = config.path();
   const int code = RunAsOrdinaryUser(folder, [&folder] {
     common::FileSettingsStore store(folder);
-    if (!store.OpenKey(kLoginSettingsKey, true)) return Fail("the key was not created");
+    if (!store.OpenKey(kLoginSettingsKey, common::KeyAccess::CreateIfMissing))
+      return Fail("the key was not created");
     store.WriteString(kCurrentDatabaseValue, "D:\\DATA\\P.GDB");
     store.WriteString(kCurrentUserValue, "SMITH");
     const QString file = store.KeyFilePath(kLoginSettingsKey);

@@ -24,9 +24,10 @@ class FakeSettingsStore final : public common::SettingsStore {
     calls << QStringLiteral("KeyExists ") + key;
     return keyExists;
   }
-  bool OpenKey(const QString& key, bool canCreate) override {
-    calls << QStringLiteral("OpenKey %1 %2").arg(key, canCreate ? "create" : "open");
-    open = openSucceeds && (keyExists || canCreate);
+  bool OpenKey(const QString& key, common::KeyAccess access) override {
+    const bool create = access == common::KeyAccess::CreateIfMissing;
+    calls << QStringLiteral("OpenKey %1 %2").arg(key, create ? "create" : "open");
+    open = openSucceeds && (keyExists || create);
     keyExists = keyExists || open;
     return open;
   }

@@ -29,7 +29,7 @@ class FileSettingsStoreTest : public ::testing::Test {
   // A store on the login key, created when missing.
   std::unique_ptr<common::FileSettingsStore> OpenStore() {
     auto store = std::make_unique<common::FileSettingsStore>(config_.path());
-    EXPECT_TRUE(store->OpenKey(kLoginSettingsKey, true));
+    EXPECT_TRUE(store->OpenKey(kLoginSettingsKey, common::KeyAccess::CreateIfMissing));
     return store;
   }
 
@@ -73,10 +73,10 @@ TEST_F(FileSettingsStoreTest, DefaultFolderFollowsXdgConfigHome) {
 TEST_F(FileSettingsStoreTest, CreatingTheKeyMakesAnEmptyPrivateFile) {
   common::FileSettingsStore store(config_.path());
   EXPECT_FALSE(store.KeyExists(kLoginSettingsKey));
-  EXPECT_FALSE(store.OpenKey(kLoginSettingsKey, false));
+  EXPECT_FALSE(store.OpenKey(kLoginSettingsKey, common::KeyAccess::OpenOnly));
   EXPECT_FALSE(QFileInfo::exists(KeyFile()));
 
-  ASSERT_TRUE(store.OpenKey(kLoginSettingsKey, true));
+  ASSERT_TRUE(store.OpenKey(kLoginSettingsKey, common::KeyAccess::CreateIfMissing));
   EXPECT_TRUE(store.KeyExists(kLoginSettingsKey));
   EXPECT_EQ(QFileInfo(KeyFile()).size(), 0);
   EXPECT_EQ(Mode(KeyFile()), mode_t(0600));
@@ -182,7 +182,7 @@ TEST_F(FileSettingsStoreTest, KeyThatCannotBeCreatedReadsEmptyAndRefusesWrites) 
   file.close();
 
   common::FileSettingsStore store(blocked);
-  EXPECT_FALSE(store.OpenKey(kLoginSettingsKey, true));
+  EXPECT_FALSE(store.OpenKey(kLoginSettingsKey, common::KeyAccess::CreateIfMissing));
   EXPECT_EQ(store.ReadString("Current Database"), "");
   try {
     store.WriteString("Current Database", "P.GDB");
@@ -208,7 +208,7 @@ TEST_F(FileSettingsStoreTest, WriteFailsWhenTheKeysFolderCannotBeWritten) {
 TEST_F(FileSettingsStoreTest, KeyThatIsAFolderDoesNotOpen) {
   ASSERT_TRUE(QDir().mkpath(KeyFile()));
   common::FileSettingsStore store(config_.path());
-  EXPECT_FALSE(store.OpenKey(kLoginSettingsKey, true));
+  EXPECT_FALSE(store.OpenKey(kLoginSettingsKey, common::KeyAccess::CreateIfMissing));
   EXPECT_THROW(store.WriteString("Server", "SRV1"), common::SettingsError);
 }
 
@@ -242,7 +242,7 @@ TEST_F(FileSettingsStoreTest, TwoProgramsWritingAtOnceLoseNothing) {
     return Spawn([this, name, prefix] {
       try {
         common::FileSettingsStore store(config_.path());
-        if (!store.OpenKey(kLoginSettingsKey, false)) return 2;
+        if (!store.OpenKey(kLoginSettingsKey, common::KeyAccess::OpenOnly)) return 2;
         for (int i = 0; i < kWrites; ++i) {
           store.WriteString(name, QStringLiteral("%1-%2").arg(prefix).arg(i));
           store.ReadString(name == QStringLiteral("Server") ? "Current User" : "Server");
@@ -278,7 +278,7 @@ TEST_F(FileSettingsStoreTest, ProgramKilledWhileWritingLeavesAWholeFile) {
   ASSERT_EQ(::pipe(ready), 0);
   const pid_t child = Spawn([&] {
     common::FileSettingsStore own(config_.path());
-    own.OpenKey(kLoginSettingsKey, false);
+    own.OpenKey(kLoginSettingsKey, common::KeyAccess::OpenOnly);
     for (int i = 0;; ++i) {
       own.WriteString("Current Database", big + QString::number(i % 10));
       if (i == 0 && ::write(ready[1], "x", 1) != 1) return 1;
