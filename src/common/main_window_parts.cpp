@@ -42,7 +42,7 @@ QLabel* MakeTopBand(QWidget* parent, const QString& caption) {
 MainWindowBody BuildMainWindow(QMainWindow& window, const MainWindowLook& look) {
   window.setWindowTitle(look.title);
   window.setFont(ClassicFont());
-  new FrameFit(window, {look.restoredSize, look.restoredPosition});
+  new FrameFit(window, {.size = look.restoredSize, .topLeft = look.restoredPosition});
   MainWindowBody body{};
   body.menu = AddFileMenu(window, look.loginCaption);
   body.central = new QWidget(&window);

@@ -118,7 +118,8 @@ TfrmDiaryDetails::TfrmDiaryDetails(data::Database& database, const grid::GridSty
   setWindowTitle("Diary Details");
   setFont(common::ClassicFont());
   setSizeGripEnabled(true);
-  new common::FrameFit(*this, {QSize(773, 395), std::nullopt});  // centred whenever shown
+  new common::FrameFit(
+      *this, {.size = QSize(773, 395), .topLeft = std::nullopt});  // centred whenever shown
 
   const common::BandedColumn column = common::MakeBandedColumn(*this);
   QVBoxLayout* layout = column.layout;

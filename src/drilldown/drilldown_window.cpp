@@ -70,7 +70,8 @@ void DrilldownWindow::FitToRows() {
   }
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   const int width = std::min(total + kFrameMargin, screen.width());
-  new common::FrameFit(*this, {QSize(width, std::min(kHeight, screen.height())), std::nullopt});
+  new common::FrameFit(
+      *this, {.size = QSize(width, std::min(kHeight, screen.height())), .topLeft = std::nullopt});
 }
 
 }  // namespace mirolet::drilldown
