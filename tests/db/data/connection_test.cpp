@@ -26,11 +26,11 @@ TEST(Connection, EventsRunInOrderAroundAttachAndDetach) {
   db.AfterConnect = [&] { log.push_back("AfterConnect"); };
   db.BeforeDisconnect = [&] { log.push_back("BeforeDisconnect"); };
   db.AfterDisconnect = [&] {
-    log.push_back(std::string("AfterDisconnect connected=") + (db.Connected() ? "1" : "0"));
+    log.push_back(db.Connected() ? "AfterDisconnect connected=1" : "AfterDisconnect connected=0");
   };
   query.AfterClose = [&](Query&) {
-    log.push_back(std::string("AfterClose transaction=") +
-                  (transaction.InTransaction() ? "1" : "0"));
+    log.push_back(transaction.InTransaction() ? "AfterClose transaction=1"
+                                              : "AfterClose transaction=0");
   };
   db.SetDatabaseName(practice.Target());
   db.SetParam("User_name", "DEMO");

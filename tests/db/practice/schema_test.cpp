@@ -173,8 +173,9 @@ TEST_F(PracticeSchema, ActivityIdIsTheDiaryKey) {
   EXPECT_THROW(db_.Execute("insert into DIARYTWO (ACTIVITYID, ACCOUNT) values (7, 1002)"),
                data::Error);
   EXPECT_THROW(db_.Execute("insert into DIARYTWO (ACCOUNT) values (1002)"), data::Error);
-  db_.Execute(std::string("insert into DIARYTWO (ACTIVITYID) values (next value for ") +
-              kDiaryIdGenerator + ")");
+  std::string byGenerator = "insert into DIARYTWO (ACTIVITYID) values (next value for ";
+  byGenerator.append(kDiaryIdGenerator).append(")");
+  db_.Execute(byGenerator);
   EXPECT_EQ(SelectCount(db_.Admin(), "select count(*) from DIARYTWO"), 2);
 }
 
