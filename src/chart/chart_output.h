@@ -1,8 +1,8 @@
 #pragma once
 // Where a chart goes: a printer chosen in the print dialog, a picture (PNG at the screen's
-// sharpness, or SVG), or a PDF file. The files are asked for in the grid's own save dialog
-// and written whole beside the target, then put in its place (grid/replace_file), as every
-// file the tools save.
+// sharpness, or SVG), or a PDF file. The files are asked for in the save dialog every grid's
+// output asks in, and written whole beside the target, then put in its place
+// (output/replace_file), as every file the tools save.
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,7 @@
 #pragma once
-// The windows were laid out for "MS Sans Serif" and "Arial"; both map to Liberation Sans, whose
-// letters are as wide as Arial's, or to the generic sans-serif family where it is missing, at
-// the same size. Sizes in points convert to pixels at 96 per inch, as the layouts assume (8 pt
-// is 11 px).
+// The windows' fonts by the families and sizes they were laid out with: "MS Sans Serif" and
+// "Arial" as this system has them (platform/sans_serif_font), any other family as it is. Sizes
+// in points convert to pixels at 96 per inch, as the layouts assume (8 pt is 11 px).
 
 #include <QFont>
 #include <QString>

@@ -34,6 +34,7 @@
 #include "grid/server_wait.h"
 #include "output/clipboard_html.h"
 #include "output/clipboard_text.h"
+#include "output/report_content.h"
 #include "output/report_output.h"
 #include "output/report_painter.h"
 #include "output/report_preview.h"

@@ -2,7 +2,8 @@
 // A data grid with its one table view: the rows of a query with sorting by a header click, a
 // filter drop-down in every header, movable and resizable columns, an optional footer of
 // summaries over the rows shown, the style sheet, copy of the selected rows (as text and as an
-// HTML table), a context menu, printing and PDF of what it shows, larger text on demand, and
+// HTML table), a context menu, printing, PDF and spreadsheets of what it shows (written by the
+// output room from the grid's report), larger text on demand, and
 // for editable grids in-place editors, deleting and a navigator bar. There is no inserting.
 //
 // The grid follows its query through a data link; the view's current row and the query's

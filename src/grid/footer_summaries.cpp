@@ -7,6 +7,7 @@
 #include "grid/footer_bar.h"
 #include "grid/grid_proxy.h"
 #include "grid/query_model.h"
+#include "output/report_content.h"
 
 namespace mirolet::grid {
 

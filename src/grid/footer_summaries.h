@@ -9,7 +9,10 @@
 
 #include "figures/summary.h"
 #include "grid/grid_types.h"
-#include "output/report_content.h"
+
+namespace mirolet::output {
+struct ReportSummary;
+}
 
 namespace mirolet::grid {
 

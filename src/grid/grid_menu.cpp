@@ -19,6 +19,7 @@ GridMenu::GridMenu(QWidget* view)
       sortNone_(new QAction(QStringLiteral("No sor&ting"), this)),
       filterList_(new QAction(QStringLiteral("&Filter list..."), this)),
       spreadsheet_(new QAction(QStringLiteral("Save as Spreads&heet..."), this)) {
+
   // The view handles Ctrl+C and Ctrl+A itself (an open editor keeps them for its text): the
   // menu only shows them.
   copy_->setShortcut(QKeySequence::Copy);

@@ -7,6 +7,7 @@
 #include "data/error.h"
 #include "data/query.h"
 #include "data/transaction.h"
+#include "support/read_committed.h"
 #include "support/test_database.h"
 
 namespace mirolet::soak {
@@ -14,14 +15,8 @@ namespace mirolet::soak {
 namespace {
 
 // As another program of the practice writes: read committed, no waiting on locks.
-const data::TransactionOptions kReadCommitted{.isolation = data::Isolation::ReadCommitted,
-                                              .recordVersion = data::RecordVersion::LastCommitted,
-                                              .lockWait = data::LockWait::NoWait};
-const data::TransactionOptions kReadCommittedByHand{
-    .isolation = data::Isolation::ReadCommitted,
-    .recordVersion = data::RecordVersion::LastCommitted,
-    .lockWait = data::LockWait::NoWait,
-    .autoStart = false};
+using testing::kReadCommitted;
+using testing::kReadCommittedByHand;
 
 std::vector<std::int64_t> AppointmentsOf(data::Database& db, std::int32_t account) {
   data::Transaction t(db, kReadCommitted);

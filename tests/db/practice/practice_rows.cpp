@@ -4,13 +4,12 @@
 
 #include "data/query.h"
 #include "data/transaction.h"
+#include "support/read_committed.h"
 
 namespace mirolet::testing {
 
 std::vector<Row> SelectRows(data::Database& db, const std::string& sql) {
-  data::Transaction transaction(db, {.isolation = data::Isolation::ReadCommitted,
-                                     .recordVersion = data::RecordVersion::LastCommitted,
-                                     .lockWait = data::LockWait::NoWait});
+  data::Transaction transaction(db, kReadCommitted);
   data::Query query(db, transaction, "Check");
   query.SetSQL(sql);
   query.Open();

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +23,18 @@ struct Outcome {
   int exitCode = -1;
   std::string output;  // standard output and error together
 };
+
+// What isql prints under a one-column heading: the heading, a line of "=", then the value;
+// empty when the heading is not there so laid out.
+std::string ValueUnder(const std::string& output, const std::string& heading) {
+  std::istringstream words(output);
+  std::string word, rule, value;
+  while (words >> word)
+    if (word == heading && words >> rule && rule.find_first_not_of('=') == std::string::npos &&
+        words >> value)
+      return value;
+  return {};
+}
 
 std::string Quoted(const std::string& text) {
   std::string out = "'";
@@ -96,8 +108,11 @@ TEST_F(PracticeTool, CreatesRefusesToOverwriteAndReplacesWithForce) {
                             "select count(*) as PATIENTS from patper;\n"
                             "select count(*) as HOUSE from diarytwo where account = 0;");
   ASSERT_EQ(isql.exitCode, 0) << isql.output;
-  EXPECT_TRUE(std::regex_search(isql.output, std::regex("PATIENTS\\s+=+\\s+20\\b"))) << isql.output;
-  EXPECT_TRUE(std::regex_search(isql.output, std::regex("HOUSE\\s+=+\\s+[1-9]"))) << isql.output;
+  EXPECT_EQ(ValueUnder(isql.output, "PATIENTS"), "20") << isql.output;
+  const std::string house = ValueUnder(isql.output, "HOUSE");
+  EXPECT_TRUE(!house.empty() && house != "0" &&
+              house.find_first_not_of("0123456789") == std::string::npos)
+      << isql.output;
 }
 
 TEST_F(PracticeTool, MakesThePracticeInTheCharacterSetAskedFor) {
@@ -119,9 +134,11 @@ TEST_F(PracticeTool, MakesThePracticeInTheCharacterSetAskedFor) {
     auto db = testing::ConnectWithTestLogin(target_);
     data::Transaction transaction(*db);
     data::Query query(*db, transaction, "Check");
-    query.SetSQL(std::string("select (select trim(rdb$character_set_name) from rdb$database), ") +
-                 "(select count(*) from DIARYTWO where SUBJECT containing '" + c.dash +
-                 "') from rdb$database");
+    std::string check =
+        "select (select trim(rdb$character_set_name) from rdb$database), "
+        "(select count(*) from DIARYTWO where SUBJECT containing '";
+    check.append(c.dash).append("') from rdb$database");
+    query.SetSQL(check);
     query.Open();
     EXPECT_EQ(query.Fields(0).AsString(), c.set);
     EXPECT_GT(query.Fields(1).AsInteger(), 0) << "subjects hold the set's own bytes";

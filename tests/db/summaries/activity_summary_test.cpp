@@ -10,6 +10,7 @@
 #include "schema.h"
 #include "support/practice_fixture.h"
 #include "support/practice_statements.h"
+#include "support/read_committed.h"
 #include "support/test_database.h"
 
 using namespace mirolet;
@@ -87,10 +88,7 @@ TEST_F(ActivitySummary, StatementIsTheElevenLinesAsGiven) {
 
 TEST_F(ActivitySummary, AccountsWithDiaryEntriesUpToTodayAndTheirFigures) {
   auto db = practice_->Connect();
-  data::Transaction transaction(*db, {.isolation = data::Isolation::ReadCommitted,
-                                      .recordVersion = data::RecordVersion::LastCommitted,
-                                      .lockWait = data::LockWait::NoWait,
-                                      .autoStart = false});
+  data::Transaction transaction(*db, mirolet::testing::kReadCommittedByHand);
   Query query(*db, transaction, "IBQuery1");
   diarystats::DefineActivitySummary(query);
   query.OnCalcFields = diarystats::CalculateActivityRow;

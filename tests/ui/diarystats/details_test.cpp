@@ -15,6 +15,7 @@
 #include "grid/grid_style.h"
 #include "grid/navigator_bar.h"
 #include "support/grid_input.h"
+#include "support/read_committed.h"
 #include "support/ui_test_support.h"
 
 using namespace mirolet;
@@ -24,12 +25,7 @@ using test::AnswerNextMessageBox;
 
 namespace {
 
-// Read committed, record version, no wait; started by StartTransaction, not by a query.
-const data::TransactionOptions kReadCommittedByHand{
-    .isolation = data::Isolation::ReadCommitted,
-    .recordVersion = data::RecordVersion::LastCommitted,
-    .lockWait = data::LockWait::NoWait,
-    .autoStart = false};
+using mirolet::testing::kReadCommittedByHand;
 const QString kSubjectColumn = "cxGrid1DBTableView1SUBJECT";
 
 QString ProgramTitle() {

@@ -6,6 +6,7 @@
 
 #include "data/error.h"
 #include "data/field.h"
+#include "support/read_committed.h"
 
 using namespace mirolet;
 using namespace mirolet::grid;
@@ -150,11 +151,7 @@ Diary::Diary() {
   practice.Execute("insert into DIARY values (4, 8, '2024-03-04', '11:00', 'Other account')");
 
   db = Connect(practice);
-  transaction = std::make_unique<data::Transaction>(
-      *db, data::TransactionOptions{.isolation = data::Isolation::ReadCommitted,
-                                    .recordVersion = data::RecordVersion::LastCommitted,
-                                    .lockWait = data::LockWait::NoWait,
-                                    .autoStart = false});
+  transaction = std::make_unique<data::Transaction>(*db, mirolet::testing::kReadCommittedByHand);
   query = std::make_unique<data::Query>(*db, *transaction, "PatAppts");
   query->SetSQL(
       "select ACCOUNT, ACTIVITYID, STARTDATE, STARTTIME, SUBJECT from DIARY "

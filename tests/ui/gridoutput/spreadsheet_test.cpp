@@ -49,7 +49,7 @@ const QString kMoney = "\u00A3#,##0.00;(\u00A3#,##0.00)";
 // The standard companies and one whose name needs quoting in CSV (balanced, 4 treatments).
 std::vector<std::string> Companies() {
   std::vector<std::string> rows = Summary::StandardRows();
-  rows.push_back("('Smith, \"Junior\" & Co', 4, 2.5, 1, 2.50)");
+  rows.emplace_back("('Smith, \"Junior\" & Co', 4, 2.5, 1, 2.50)");
   return rows;
 }
 

@@ -36,6 +36,7 @@
 #include "support/grid_input.h"
 #include "support/login_driver.h"
 #include "support/ping_sender.h"
+#include "support/read_committed.h"
 #include "support/server_timeout_setting.h"
 #include "support/tcp_relay.h"
 #include "support/test_database.h"
@@ -195,9 +196,7 @@ class LongReads : public ::testing::Test {
   // asking, and those connections (the practice's own set-up connection among them).
   static std::pair<long, long> OthersOnTheServer() {
     auto db = practice_->Connect();
-    data::Transaction t(*db, {.isolation = data::Isolation::ReadCommitted,
-                              .recordVersion = data::RecordVersion::LastCommitted,
-                              .lockWait = data::LockWait::NoWait});
+    data::Transaction t(*db, mirolet::testing::kReadCommitted);
     data::Query q(*db, t, "Mon");
     q.SetSQL(
         "select (select count(*) from MON$STATEMENTS where MON$STATE = 1 and MON$ATTACHMENT_ID "
