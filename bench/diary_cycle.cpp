@@ -14,8 +14,8 @@
 #include "bare_client.h"
 #include "diarystats/diarydetails.h"
 #include "grid/grid_style.h"
+#include "mkpractice/schema.h"
 #include "report.h"
-#include "schema.h"
 #include "timing.h"
 #include "window_login.h"
 

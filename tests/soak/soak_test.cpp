@@ -18,11 +18,11 @@
 #include <sstream>
 
 #include "diarystats/main.h"
-#include "generator.h"
 #include "insurance/main.h"
 #include "journal.h"
+#include "mkpractice/generator.h"
+#include "mkpractice/schema.h"
 #include "other_user.h"
-#include "schema.h"
 #include "server_watch.h"
 #include "staff.h"
 #include "support/box_catcher.h"

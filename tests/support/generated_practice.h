@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "generator.h"
-#include "schema.h"
+#include "mkpractice/generator.h"
+#include "mkpractice/schema.h"
 #include "support/test_database.h"
 
 namespace mirolet::testing {

@@ -1,4 +1,4 @@
-#include "batch_insert.h"
+#include "mkpractice/batch_insert.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "mkpractice/command_line.h"
 
 #include <charconv>
 #include <optional>

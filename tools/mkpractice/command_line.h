@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "layout.h"
+#include "mkpractice/layout.h"
 
 namespace mirolet::practice {
 

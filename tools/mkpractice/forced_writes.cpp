@@ -1,4 +1,4 @@
-#include "forced_writes.h"
+#include "mkpractice/forced_writes.h"
 
 #include "data/client_library.h"
 #include "data/detail/client_api.h"

@@ -1,4 +1,4 @@
-#include "generator.h"
+#include "mkpractice/generator.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "practice_output.h"
-#include "random.h"
-#include "row_order.h"
-#include "sample_text.h"
-#include "schema.h"
+#include "mkpractice/practice_output.h"
+#include "mkpractice/random.h"
+#include "mkpractice/row_order.h"
+#include "mkpractice/sample_text.h"
+#include "mkpractice/schema.h"
 
 namespace mirolet::practice {
 

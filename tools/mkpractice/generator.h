@@ -9,7 +9,7 @@
 
 #include "data/database.h"
 #include "data/value.h"
-#include "layout.h"
+#include "mkpractice/layout.h"
 
 namespace mirolet::practice {
 

@@ -1,4 +1,4 @@
-#include "layout.h"
+#include "mkpractice/layout.h"
 
 namespace mirolet::practice {
 

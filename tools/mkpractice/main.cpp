@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
 #include "data/database.h"
 #include "data/error.h"
-#include "forced_writes.h"
-#include "generator.h"
-#include "schema.h"
+#include "mkpractice/command_line.h"
+#include "mkpractice/forced_writes.h"
+#include "mkpractice/generator.h"
+#include "mkpractice/schema.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "practice_inserts.h"
+#include "mkpractice/practice_inserts.h"
 
 #include <string>
 #include <utility>
 
-#include "schema.h"
+#include "mkpractice/schema.h"
 
 namespace mirolet::practice {
 

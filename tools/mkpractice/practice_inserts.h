@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "batch_insert.h"
+#include "mkpractice/batch_insert.h"
 
 namespace mirolet::practice {
 

@@ -1,7 +1,7 @@
-#include "practice_output.h"
+#include "mkpractice/practice_output.h"
 
-#include "generator.h"
-#include "practice_inserts.h"
+#include "mkpractice/generator.h"
+#include "mkpractice/practice_inserts.h"
 
 namespace mirolet::practice {
 

@@ -1,4 +1,4 @@
-#include "row_arena.h"
+#include "mkpractice/row_arena.h"
 
 #include <cstring>
 #include <stdexcept>

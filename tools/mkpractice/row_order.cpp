@@ -1,10 +1,10 @@
-#include "row_order.h"
+#include "mkpractice/row_order.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <utility>
 
-#include "row_arena.h"
+#include "mkpractice/row_arena.h"
 
 namespace mirolet::practice {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "data/value.h"
-#include "layout.h"
-#include "practice_output.h"
+#include "mkpractice/layout.h"
+#include "mkpractice/practice_output.h"
 
 namespace mirolet::practice {
 

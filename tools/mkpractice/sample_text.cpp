@@ -1,6 +1,6 @@
-#include "sample_text.h"
+#include "mkpractice/sample_text.h"
 
-#include "windows1252.h"
+#include "mkpractice/windows1252.h"
 
 namespace mirolet::practice {
 

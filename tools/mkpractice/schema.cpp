@@ -1,4 +1,4 @@
-#include "schema.h"
+#include "mkpractice/schema.h"
 
 #include "data/detail/statement.h"
 #include "data/transaction.h"

@@ -1,4 +1,4 @@
-#include "windows1252.h"
+#include "mkpractice/windows1252.h"
 
 #include <stdexcept>
 

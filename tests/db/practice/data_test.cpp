@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "generator.h"
+#include "mkpractice/generator.h"
+#include "mkpractice/sample_text.h"
 #include "practice_rows.h"
-#include "sample_text.h"
 #include "support/generated_practice.h"
 #include "support/practice_fixture.h"
 #include "support/practice_statements.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "generator.h"
+#include "mkpractice/generator.h"
 #include "practice_rows.h"
 #include "support/generated_practice.h"
 #include "support/practice_fixture.h"

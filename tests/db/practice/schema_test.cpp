@@ -10,8 +10,8 @@
 #include "data/error.h"
 #include "data/query.h"
 #include "data/transaction.h"
+#include "mkpractice/schema.h"
 #include "practice_rows.h"
-#include "schema.h"
 #include "support/practice_statements.h"
 #include "support/test_database.h"
 

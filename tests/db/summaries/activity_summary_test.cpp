@@ -7,7 +7,7 @@
 #include "data/database.h"
 #include "data/transaction.h"
 #include "diarystats/activity_summary.h"
-#include "schema.h"
+#include "mkpractice/schema.h"
 #include "support/practice_fixture.h"
 #include "support/practice_statements.h"
 #include "support/read_committed.h"

@@ -12,7 +12,7 @@
 #include "drilldown/account_ledger.h"
 #include "insurance/company_accounts.h"
 #include "insurance/payments_summary.h"
-#include "schema.h"
+#include "mkpractice/schema.h"
 #include "support/practice_fixture.h"
 #include "support/test_database.h"
 

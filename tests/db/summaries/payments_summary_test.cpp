@@ -8,7 +8,7 @@
 #include "data/database.h"
 #include "data/transaction.h"
 #include "insurance/payments_summary.h"
-#include "schema.h"
+#include "mkpractice/schema.h"
 #include "support/practice_fixture.h"
 #include "support/test_database.h"
 

@@ -16,7 +16,7 @@
 #include "data/transaction.h"
 #include "diarystats/activity_summary.h"
 #include "diarystats/main.h"
-#include "schema.h"
+#include "mkpractice/schema.h"
 #include "support/box_catcher.h"
 #include "support/fault_server.h"
 #include "support/login_driver.h"

@@ -23,7 +23,7 @@
 #include "grid/filter_header.h"
 #include "insurance/company_accounts_window.h"
 #include "insurance/main.h"
-#include "schema.h"
+#include "mkpractice/schema.h"
 #include "support/login_driver.h"
 #include "support/main_window_fixture.h"
 #include "support/test_database.h"

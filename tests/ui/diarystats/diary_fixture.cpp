@@ -2,7 +2,7 @@
 
 #include "data/query.h"
 #include "data/transaction.h"
-#include "schema.h"
+#include "mkpractice/schema.h"
 
 namespace mirolet::test {
 

@@ -19,7 +19,7 @@
 #include "diarystats/diarydetails.h"
 #include "diarystats/main.h"
 #include "grid/filter_header.h"
-#include "schema.h"
+#include "mkpractice/schema.h"
 #include "support/box_catcher.h"
 #include "support/login_driver.h"
 #include "support/main_window_fixture.h"

@@ -19,7 +19,7 @@
 #include "grid/data_grid.h"
 #include "insurance/company_accounts_window.h"
 #include "insurance/main.h"
-#include "schema.h"
+#include "mkpractice/schema.h"
 #include "support/box_catcher.h"
 #include "support/grid_input.h"
 #include "support/login_driver.h"

@@ -3,7 +3,7 @@
 #include "data/database.h"
 #include "data/query.h"
 #include "data/transaction.h"
-#include "schema.h"
+#include "mkpractice/schema.h"
 
 namespace mirolet::test {
 

@@ -18,7 +18,7 @@
 #include "common/startup.h"
 #include "insurance/main.h"
 #include "insurance/program.h"
-#include "schema.h"
+#include "mkpractice/schema.h"
 #include "support/beside_tests.h"
 #include "support/login_driver.h"
 #include "support/main_window_fixture.h"

@@ -8,7 +8,7 @@
 
 #include "grid/footer_bar.h"
 #include "insurance/main.h"
-#include "schema.h"
+#include "mkpractice/schema.h"
 #include "support/grid_columns.h"
 #include "support/login_driver.h"
 #include "support/main_window_fixture.h"

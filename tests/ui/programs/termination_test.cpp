@@ -16,7 +16,7 @@
 #include "common/settings_store.h"
 #include "data/query.h"
 #include "data/transaction.h"
-#include "schema.h"
+#include "mkpractice/schema.h"
 #include "support/beside_tests.h"
 #include "support/tcp_relay.h"
 #include "support/test_database.h"
