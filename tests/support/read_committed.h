@@ -12,10 +12,10 @@ inline const data::TransactionOptions kReadCommitted{
     .lockWait = data::LockWait::NoWait};
 
 // The same, started by StartTransaction, not by a query.
-inline const data::TransactionOptions kReadCommittedByHand{
-    .isolation = data::Isolation::ReadCommitted,
-    .recordVersion = data::RecordVersion::LastCommitted,
-    .lockWait = data::LockWait::NoWait,
-    .autoStart = false};
+inline const data::TransactionOptions kReadCommittedByHand = [] {
+  data::TransactionOptions options = kReadCommitted;
+  options.autoStart = false;
+  return options;
+}();
 
 }  // namespace mirolet::testing
